@@ -1,0 +1,79 @@
+#include "engine/core/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/Log.h"
+
+namespace rc {
+
+namespace fs = std::filesystem;
+
+Resources::Resources(Log& log, fs::path contentDir) : log_(log), contentDir_(std::move(contentDir)) {}
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+    loaders_[type] = Entry{std::move(extensions), std::move(loader)};
+}
+
+namespace {
+// Resource paths stay inside the resources folder: no absolute paths, no "..".
+bool SafeResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    fs::path p{std::string(path)};
+    for (const auto& part : p)
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+} // namespace
+
+std::shared_ptr<const void> Resources::TryLoad(std::type_index type, std::string_view path, std::string& error) {
+    auto key = std::make_pair(type, std::string(path));
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto lit = loaders_.find(type);
+    if (lit == loaders_.end()) {
+        error = "no loader for the resource type of '" + std::string(path) + "'";
+        return nullptr;
+    }
+    if (!SafeResourcePath(path)) {
+        error = "not a resource path: '" + std::string(path) + "'";
+        return nullptr;
+    }
+    for (const auto& ext : lit->second.extensions) {
+        fs::path file = resourcesDir() / (std::string(path) + ext);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        auto res = lit->second.loader(file, error);
+        if (res) cache_[key] = res;
+        return res;
+    }
+    error = "no resource at '" + std::string(path) + "'";
+    return nullptr;
+}
+
+std::shared_ptr<const void> Resources::Load(std::type_index type, std::string_view path) {
+    std::string error;
+    auto res = TryLoad(type, path, error);
+    if (!res) log_.Error("Resources: " + error);
+    return res;
+}
+
+std::optional<Json> Resources::ReadJson(const fs::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    std::string text = buf.str();
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = file.string() + ": malformed JSON: " + e.what();
+        return std::nullopt;
+    }
+}
+
+std::string Resources::DisplayName(const fs::path& file) const { return file.string(); }
+
+} // namespace rc
