@@ -127,14 +127,7 @@ void Engine::DestroyUnbuilt(GameObject* root) {
             }
         go->destroying_ = true;
     }
-    for (GameObject* go : all) {
-        size_t i = go->ownerIndex_;
-        std::unique_ptr<GameObject> owned = std::move(objects_[i]);
-        objects_[i] = std::move(objects_.back());
-        objects_[i]->ownerIndex_ = i;
-        objects_.pop_back();
-        graveyard_.push_back(std::move(owned));
-    }
+    for (GameObject* go : all) Bury(*go);
 }
 
 void Engine::DestroyTree(GameObject& go) {
@@ -161,10 +154,17 @@ void Engine::DestroyTree(GameObject& go) {
     }
     table_.Remove(go.transform());
     table_.Remove(go);
+    Bury(go);
+}
+
+void Engine::Bury(GameObject& go) {
+    // Swap-remove from the owner list; the memory lives on in the graveyard until the frame ends.
     size_t i = go.ownerIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[i]);
-    objects_[i] = std::move(objects_.back());
-    objects_[i]->ownerIndex_ = i;
+    if (i + 1 != objects_.size()) {
+        objects_[i] = std::move(objects_.back());
+        objects_[i]->ownerIndex_ = i;
+    }
     objects_.pop_back();
     graveyard_.push_back(std::move(owned));
 }
@@ -373,20 +373,21 @@ void Engine::FreeDestroyed() {
 
 void Engine::Frame(double unscaledSeconds) {
     inFrame_ = true;
-    float real = static_cast<float>(std::max(0.0, unscaledSeconds));
-    float scale = std::max(0.f, time_.timeScale);
-    float scaled = std::min(real, time_.maximumDeltaTime) * scale;
+    // Sums stay in double so that long runs of 1/60 s frames add up exactly enough.
+    double real = std::max(0.0, unscaledSeconds);
+    double scaledD = std::min(real, double(time_.maximumDeltaTime)) * std::max(0.f, time_.timeScale);
+    float scaled = static_cast<float>(scaledD);
     ++time_.frameCount;
-    time_.unscaledDeltaTime = real;
+    time_.unscaledDeltaTime = static_cast<float>(real);
     time_.unscaledTime += real;
     time_.realtimeSinceStartup += real;
     time_.deltaTime = scaled;
-    time_.time += scaled;
+    time_.time += scaledD;
 
     for (EngineSystem* s : systems_) s->BeginFrame(*this);
     RunStarts();
 
-    fixedAccumulator_ += scaled;
+    fixedAccumulator_ += scaledD;
     const double step = time_.fixedDeltaTime;
     while (step > 0 && fixedAccumulator_ + kStepSlack >= step) {
         fixedAccumulator_ -= step;

@@ -146,6 +146,7 @@ private:
     void FreeDestroyed();
     void DestroyTree(GameObject& go);
     void Own(std::unique_ptr<GameObject> go);
+    void Bury(GameObject& go);
     template <class Fn>
     void ForEachBehaviour(Fn&& fn);
 

@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/core/Core.h"
+
+namespace rc::test {
+
+// A scratch folder removed when the test ends.
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("rollcourse-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    void Write(const std::string& relative, const std::string& text) const {
+        auto file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline EngineConfig CapturingConfig(Log& log, std::filesystem::path contentDir = ROLLCOURSE_CONTENT_DIR) {
+    log.SetCapture(true);
+    EngineConfig c;
+    c.log = &log;
+    c.contentDir = std::move(contentDir);
+    return c;
+}
+
+// Steps the engine by whole frames of 1/60 s.
+inline void Frames(Engine& e, int n) {
+    for (int i = 0; i < n; ++i) e.Frame(1.0 / 60);
+}
+
+} // namespace rc::test
