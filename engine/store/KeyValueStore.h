@@ -1,0 +1,119 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace rc {
+
+class Clock;
+class Log;
+
+// The stored settings: 32-bit integers and floats by exact, case-sensitive text key.
+//
+// Reads come from an in-memory table and never touch the file. Writes change memory at once
+// and mark the key dirty; CommitFrame() (end of every frame) and Save() (explicit flush)
+// write the dirty keys and pending deletes in one SQLite transaction. The file is in WAL
+// mode: a CommitFrame survives the app being killed, a Save also survives power loss.
+//
+// Reading a key as the other type converts: an integer read as a float is the integer
+// converted to the nearest float; a float read as an integer is truncated towards zero,
+// clamped to the int32 range, and NaN reads as 0. HasKey is true for either type.
+//
+// Nothing here fails hard. A file that is not a readable settings database is moved aside as
+// "<file>.corrupt-<unix time>" (with its -wal/-shm files) and play goes on with an empty store.
+// A failed write logs one error line, keeps the values in memory and dirty, and is retried at
+// the next flush; the flush returns false.
+//
+// File layout, for reading by hand with the sqlite3 command:
+//   kv(key TEXT PRIMARY KEY, kind TEXT 'int' | 'float', ival INTEGER, fval REAL)
+// For 'int' rows ival is the value. For 'float' rows ival holds the float's 32 IEEE bits
+// (0 to 2^32-1), which is what is read back: REAL columns drop the sign of -0.0 and turn NaN
+// into NULL. fval is the float widened to a double, for people only.
+class KeyValueStore {
+    // Lets make_unique reach the constructor while only Open/InMemory can call it.
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+
+public:
+    using Value = std::variant<int32_t, float>;
+
+    // Opens (or creates) the store file; creates the folder if needed. Never returns null.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file, Log& log, const Clock& clock);
+    // A store without a file: flushes succeed and write nothing.
+    static std::unique_ptr<KeyValueStore> InMemory(Log& log);
+
+    KeyValueStore(Passkey, Log& log, const Clock* clock, std::filesystem::path file);
+    ~KeyValueStore(); // commits what is still dirty
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    int32_t GetInt(std::string_view key, int32_t def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.f) const;
+    void SetInt(std::string_view key, int32_t v);
+    void SetFloat(std::string_view key, float v);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    // Writes every dirty key in one transaction and makes the file durable (fsync).
+    bool Save();
+    // Writes every dirty key in one transaction without waiting for the disk. Cheap when clean.
+    bool CommitFrame();
+
+    // Keys not yet written to the file (changed or deleted since the last successful flush).
+    bool HasPendingChanges() const { return dirtyCount_ > 0 || !deleted_.empty(); }
+
+    std::vector<std::pair<std::string, Value>> All() const; // sorted by key
+    // Integers in decimal, floats in shortest round-trip form ("0.1", "-0", "inf", "nan").
+    static std::string FormatValue(const Value& v);
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    struct Db;
+    struct Entry {
+        Value value;
+        bool dirty = false;
+    };
+    // Not noexcept on purpose: libstdc++ then caches each node's hash, as it does for
+    // std::hash<std::string>, so a bucket walk compares hashes before strings.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Table = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+    enum class Durability { Commit, Disk };
+
+    void Set(std::string_view key, Value v);
+    bool Flush(Durability durability);
+    bool WritePending(Durability durability, std::string& error);
+    bool EnsureOpenDb(std::string& error);
+    bool MoveAside(const std::string& reason, std::string& error);
+    void Adopt(std::vector<std::pair<std::string, Value>>& rows);
+    bool FileWasReplaced() const;
+    void MarkAllDirty();
+    void ClearDirty();
+    void ReportFlushError(Durability durability, const std::string& error);
+
+    Log& log_;
+    const Clock* clock_ = nullptr; // null for an in-memory store
+    std::filesystem::path file_;   // empty for an in-memory store
+    std::unique_ptr<Db> db_;       // null while the file cannot be opened
+    Table values_;
+    KeySet deleted_;
+    size_t dirtyCount_ = 0;
+    bool walUnsynced_ = false;     // a CommitFrame wrote to the WAL without an fsync
+    bool commitErrorLogged_ = false;
+};
+
+} // namespace rc
