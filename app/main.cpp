@@ -1,1 +1,16 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include "app/HeadlessRunner.h"
+#include "app/RunOptions.h"
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    auto options = app::ParseCommandLine(argc, argv, exitCode);
+    if (!options) return exitCode;
+    if (!options->headless) {
+        // The windowed front end is not built yet; play on headless so the command still works.
+        std::printf("info: no window front end in this build; running headless\n");
+        options->headless = true;
+    }
+    return app::RunHeadless(*options);
+}

@@ -401,7 +401,7 @@ void Engine::Frame(double unscaledSeconds) {
     }
 
     RunStarts();
-    ForEachBehaviour([](Behaviour& b) { b.Update(); });
+    RunUpdatePass();
     RunInvokes();
     routines_.ResumeAfterUpdate(routineNow());
     ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
@@ -412,6 +412,10 @@ void Engine::Frame(double unscaledSeconds) {
     for (EngineSystem* s : systems_) s->EndFrame(*this);
     inFrame_ = false;
     scenes_->ProcessPending();
+}
+
+void Engine::RunUpdatePass() {
+    ForEachBehaviour([](Behaviour& b) { b.Update(); });
 }
 
 void Engine::SetApplicationPaused(bool paused) {

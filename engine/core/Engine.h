@@ -97,6 +97,8 @@ public:
 
     // Frame loop
     void Frame(double unscaledSeconds);
+    // Only the Update pass of a frame (benchmarks measure dispatch with it).
+    void RunUpdatePass();
     bool inFrame() const { return inFrame_; }
     void SetApplicationPaused(bool paused);
     void SetApplicationFocus(bool focused);

@@ -100,10 +100,11 @@ bool SceneManager::Load(const std::string& name, AsyncOperation*) {
     engine_.DestroyAllExceptPersistent();
     active_ = {name, BuildIndexOf(name)};
     engine_.SetCurrentSceneId(engine_.currentSceneId() + 1);
-    for (GameObject* root : *roots)
-        if (root->alive()) engine_.Activate(*root);
     static const nlohmann::json kNoSettings;
     const nlohmann::json& settings = doc->contains("settings") ? (*doc)["settings"] : kNoSettings;
+    for (auto& l : settingsListeners_) l(active_, settings);
+    for (GameObject* root : *roots)
+        if (root->alive()) engine_.Activate(*root);
     for (auto& l : listeners_) l(active_, settings);
     return true;
 }

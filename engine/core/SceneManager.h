@@ -47,8 +47,11 @@ public:
     void ProcessPending();
     bool loadPending() const { return pending_.has_value(); }
 
-    // Called after every scene load with the scene's "settings" object (may be null).
+    // Called at every scene load with the scene's "settings" object (may be null): settings
+    // listeners once the old scene is gone and before any Awake of the new one, loaded
+    // listeners after the new scene's Awake and OnEnable.
     using LoadedListener = std::function<void(const SceneInfo&, const nlohmann::json& settings)>;
+    void OnSceneSettings(LoadedListener listener) { settingsListeners_.push_back(std::move(listener)); }
     void OnSceneLoaded(LoadedListener listener) { listeners_.push_back(std::move(listener)); }
 
 private:
@@ -64,6 +67,7 @@ private:
     std::vector<std::string> buildList_{"Startup", "Main Menu", "Level1"};
     SceneInfo active_;
     std::optional<Pending> pending_;
+    std::vector<LoadedListener> settingsListeners_;
     std::vector<LoadedListener> listeners_;
 };
 

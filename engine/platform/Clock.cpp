@@ -24,6 +24,14 @@ std::string LocalDateTime::ToString() const {
     return buf;
 }
 
+LocalDateTime LocalDateTime::FromUnixSeconds(int64_t seconds) {
+    using namespace std::chrono;
+    int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    int64_t rest = seconds - days * 86400;
+    year_month_day ymd{sys_days{std::chrono::days{days}}};
+    return {int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())), int(rest / 3600), int(rest % 3600 / 60), int(rest % 60)};
+}
+
 LocalDateTime SystemClock::Now() const {
     std::time_t now = std::time(nullptr);
     std::tm local{};

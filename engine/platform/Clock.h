@@ -12,6 +12,7 @@ struct LocalDateTime {
     int hour = 0, minute = 0, second = 0;
 
     static std::optional<LocalDateTime> Parse(std::string_view iso); // "2026-12-23T21:30:00"
+    static LocalDateTime FromUnixSeconds(int64_t seconds);            // as UTC fields
     std::string ToString() const;
 };
 

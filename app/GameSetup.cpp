@@ -1,0 +1,44 @@
+#include "app/GameSetup.h"
+
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreSystem.h"
+#include "game/GameTypes.h"
+
+namespace app {
+
+void InstallGame(rc::Engine& engine, const RunOptions& options) {
+    std::unique_ptr<rc::Clock> clock;
+    if (options.headless)
+        clock = std::make_unique<rc::ManualClock>();
+    else
+        clock = std::make_unique<rc::SystemClock>();
+    rc::Clock& clockRef = engine.AddService<rc::Clock>(std::move(clock));
+
+    auto store = rc::KeyValueStore::Open(options.dataDir / "settings.db", engine.log(), clockRef);
+    rc::KeyValueStore& storeRef = engine.AddService(std::move(store));
+    engine.AddService(std::make_unique<rc::StoreSystem>(storeRef));
+
+    rc::RegisterAudioTypes(engine.types());
+    rc::InstallAudio(engine, !options.headless);
+    rc::InstallRenderSettings(engine);
+    if (options.headless)
+        engine.AddService<rc::UrlOpener>(std::make_unique<rc::RecordingUrlOpener>());
+    else
+        engine.AddService<rc::UrlOpener>(std::make_unique<rc::SystemUrlOpener>(engine.log()));
+    game::RegisterGameTypes(engine.types());
+}
+
+void DumpStore(rc::Engine& engine) {
+    auto* store = engine.Service<rc::KeyValueStore>();
+    if (!store) return;
+    for (const auto& [key, value] : store->All()) std::printf("%s=%s\n", key.c_str(), rc::KeyValueStore::FormatValue(value).c_str());
+    std::fflush(stdout);
+}
+
+} // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+
+#include "app/RunOptions.h"
+#include "engine/core/Engine.h"
+
+namespace app {
+
+// Registers every component type and installs the services a run needs: clock, stored
+// settings, audio, render settings, address opener. Headless runs get the deterministic twins.
+void InstallGame(rc::Engine& engine, const RunOptions& options);
+
+// Prints every stored key as key=value, sorted, one a line.
+void DumpStore(rc::Engine& engine);
+
+} // namespace app

@@ -1,0 +1,29 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+
+namespace app {
+
+int RunHeadless(const RunOptions& options) {
+    rc::Log log;
+    log.SetConsole(true);
+    rc::EngineConfig config;
+    config.contentDir = options.contentDir;
+    config.seed = options.seed;
+    config.log = &log;
+    rc::Engine engine(config);
+    InstallGame(engine, options);
+
+    if (engine.scenes().LoadNow(options.scene)) {
+        for (int i = 0; i < options.frames && !engine.quitRequested(); ++i) engine.Frame(1.0 / 60);
+    } else {
+        engine.Fail("cannot start: scene '" + options.scene + "' could not be loaded");
+    }
+    engine.Shutdown();
+    if (options.dumpStore) DumpStore(engine);
+    return engine.exitCode();
+}
+
+} // namespace app

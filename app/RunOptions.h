@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the command line asked for.
+struct RunOptions {
+    bool headless = false;
+    std::string scene = "Startup";
+    int frames = 600;
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    std::filesystem::path dataDir;      // where settings.db lives
+    std::filesystem::path contentDir = ROLLCOURSE_CONTENT_DIR;
+    bool dumpStore = false;
+    std::string scenario;
+    int autoplay = 0;
+    std::string screenshot;
+    int windowWidth = 540, windowHeight = 960;
+};
+
+// $XDG_DATA_HOME/rollcourse, else ~/.local/share/rollcourse, else ./rollcourse-data.
+std::filesystem::path DefaultDataDir();
+
+// Parses argv; on --help or an error prints and returns the exit code in exitCode.
+std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+} // namespace app

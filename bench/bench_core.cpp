@@ -1,0 +1,87 @@
+// Frame-loop costs: update dispatch against a plain loop of virtual calls, and start-up.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "engine/core/Core.h"
+
+namespace {
+
+struct Spinner : rc::Behaviour {
+    float angle = 0;
+    void Update() override { angle += 0.5f; }
+};
+
+// The same work without the engine: objects in a vector, one virtual call each.
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+struct PlainSpinner final : PlainBase {
+    float angle = 0;
+    void Update() override { angle += 0.5f; }
+};
+
+constexpr int kBehaviours = 10000;
+
+void BM_EngineUpdateDispatch(benchmark::State& state) {
+    rc::Log log;
+    rc::Engine engine(rc::EngineConfig{.contentDir = ROLLCOURSE_CONTENT_DIR, .seed = 1, .log = &log});
+    std::vector<Spinner*> all;
+    for (int i = 0; i < kBehaviours; ++i) all.push_back(engine.CreateObject("s")->AddComponent<Spinner>());
+    engine.Frame(1.0 / 60);  // runs Start for all
+    for (auto _ : state) {
+        engine.RunUpdatePass();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_EngineUpdateDispatch);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    // Allocated one by one like components, so memory layout is comparable.
+    std::vector<std::unique_ptr<PlainBase>> owned;
+    std::vector<PlainBase*> all;
+    for (int i = 0; i < kBehaviours; ++i) {
+        owned.push_back(std::make_unique<PlainSpinner>());
+        all.push_back(owned.back().get());
+    }
+    for (auto _ : state) {
+        for (PlainBase* p : all) p->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+void BM_FullFrame10kBehaviours(benchmark::State& state) {
+    rc::Log log;
+    rc::Engine engine(rc::EngineConfig{.contentDir = ROLLCOURSE_CONTENT_DIR, .seed = 1, .log = &log});
+    for (int i = 0; i < kBehaviours; ++i) engine.CreateObject("s")->AddComponent<Spinner>();
+    for (auto _ : state) engine.Frame(1.0 / 60);
+}
+BENCHMARK(BM_FullFrame10kBehaviours);
+
+void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "rollcourse-bench-startup";
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        app::RunOptions options;
+        options.headless = true;
+        options.dataDir = dir;
+        rc::Log log;
+        rc::Engine engine(rc::EngineConfig{.contentDir = options.contentDir, .seed = 1, .log = &log});
+        app::InstallGame(engine, options);
+        if (!engine.scenes().LoadNow("Level1")) state.SkipWithError("Level1 did not load");
+        engine.Frame(1.0 / 60);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,83 @@
+#include "game/play/GameManager.h"
+
+#include "engine/platform/UrlOpener.h"
+#include "engine/render/RenderSettings.h"
+#include "game/common/PlayerHolder.h"
+#include "game/common/Prefs.h"
+#include "game/progress/StoredKeys.h"
+#include "game/sound/Audio.h"
+#include "game/sound/NewVolumerControllers.h"
+
+namespace game {
+
+void GameManager::Awake() {
+    ChangeSkybox();
+    PlaceLevel();
+}
+
+void GameManager::Start() {
+    instance = this;
+    Tutorial();
+    if (PlayerHolder::_isRestarting) PlayerHolder::_isRestarting = false;
+}
+
+void GameManager::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void GameManager::ChangeSkybox() {
+    // An empty list would index past the end; keep the scene's own sky instead.
+    if (skyboxes.empty()) {
+        engine().log().Error("GameManager: no skyboxes to choose from");
+        return;
+    }
+    int index = engine().random().Range(0, static_cast<int>(skyboxes.size()));
+    if (auto* settings = engine().Service<rc::RenderSettings>()) settings->SetSkybox(skyboxes[index].get());
+}
+
+void GameManager::PlaceLevel() {
+    int number = engine().random().Range(1, totalLevels);
+    auto prefab = engine().resources().Load<rc::Prefab>(TemplatePath(number));
+    currentlvl = engine().Instantiate(prefab.get(), position.get());
+}
+
+void GameManager::Tutorial() {
+    Prefs prefs(engine());
+    if (prefs.GetInt(StoredKeys::firstuse) == 1) {
+        if (player) {
+            rc::Transform& t = player->transform();
+            t.SetPosition(t.position() + rc::Vec3(0, 5, 0));
+        }
+    } else if (prefs.GetInt(StoredKeys::level) == 0) {
+        prefs.SetInt(StoredKeys::firstuse, 1);
+    }
+}
+
+void GameManager::nextLevel() {
+    engine().time().timeScale = 1;
+    NewVolumerControllers::Play(Audio::BUTTON);
+    engine().scenes().LoadScene(engine().scenes().GetActiveScene().buildIndex);
+}
+
+void GameManager::ResetGame() { engine().scenes().LoadSceneAsync("Main Menu"); }
+
+void GameManager::RateMe() {
+    if (auto* opener = engine().Service<rc::UrlOpener>()) opener->Open(storeAddress);
+}
+
+void GameManager::Register(rc::TypeRegistry& types) {
+    types.Add<GameManager>("GameManager")
+        .Field("totalLevels", &GameManager::totalLevels)
+        .Field("player", &GameManager::player)
+        .Field("position", &GameManager::position)
+        .Field("currentlvl", &GameManager::currentlvl)
+        .Field("skyboxes", &GameManager::skyboxes)
+        .Field("storeAddress", &GameManager::storeAddress)
+        .Op("nextLevel", &GameManager::nextLevel)
+        .Op("ResetGame", &GameManager::ResetGame)
+        .Op("RateMe", &GameManager::RateMe)
+        .Op("ChangeSkybox", &GameManager::ChangeSkybox)
+        .Op("Tutorial", &GameManager::Tutorial);
+}
+
+} // namespace game

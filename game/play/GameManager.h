@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/render/Material.h"
+
+namespace game {
+
+// One per gameplay scene: gives the sky a random look, places a random level template, lifts
+// the ball on first use, and carries the scene's play-on, home and rate operations.
+class GameManager : public rc::Behaviour {
+public:
+    static inline rc::Ref<GameManager> instance;  // the current run's manager, from its start
+
+    int totalLevels = 2;                    // = 2     one more than the highest template number
+    rc::Ref<rc::GameObject> player;         // = none  the ball's root object
+    rc::Ref<rc::Transform> position;        // = none  parent of the placed template
+    rc::Ref<rc::GameObject> currentlvl;     // = none  the placed template, set at placement
+    std::vector<std::shared_ptr<const rc::Material>> skyboxes;  // sky candidates; at least one
+    std::string storeAddress = "https://rollcourse.example/app";  // the app's store page, opened by RateMe
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void ChangeSkybox();
+    void Tutorial();
+    void nextLevel();
+    void ResetGame();
+    void RateMe();
+
+    static std::string TemplatePath(int number) { return "Levels/Level" + std::to_string(number); }
+    static void Register(rc::TypeRegistry& types);
+
+private:
+    void PlaceLevel();
+};
+
+} // namespace game

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/render/RenderSettings.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameTypes.h"
+#include "game/common/PlayerHolder.h"
+#include "game/common/Prefs.h"
+#include "game/play/GameManager.h"
+#include "game/play/LevelReference.h"
+#include "tests/support/TestEngine.h"
+
+using namespace rc;
+using game::GameManager;
+
+namespace {
+
+// A gameplay scene with templates 1..templates on disk and totalLevels as given.
+struct LevelRun {
+    test::TempDir dir;
+    Log log;
+    std::unique_ptr<Engine> engine;
+    KeyValueStore* store = nullptr;
+
+    LevelRun(int totalLevels, int templates, std::map<std::string, int> stored = {}, std::string skyboxes = R"(["Skyboxes/A","Skyboxes/B","Skyboxes/C"])",
+        uint64_t seed = 1) {
+        for (int n = 1; n <= templates; ++n)
+            dir.Write("resources/Levels/Level" + std::to_string(n) + ".json",
+                      R"({"name":"T)" + std::to_string(n) + R"(","transform":{"position":[0,0,5]},"components":[{"type":"LevelReference","fields":{"EndPos":[1,2,3]}}]})");
+        for (const char* s : {"A", "B", "C"})
+            dir.Write(std::string("resources/Skyboxes/") + s + ".json", R"({"kind":"material","shader":"skybox"})");
+        dir.Write("scenes/Level1.json", R"({"objects":[
+            {"name":"LevelParent","transform":{"position":[10,0,0]}},
+            {"name":"Player","tag":"myball","transform":{"position":[0,1,0]}},
+            {"name":"GameManager","components":[{"type":"GameManager","fields":{"totalLevels":)" +
+                                            std::to_string(totalLevels) + R"(,"player":"Player","position":"LevelParent","skyboxes":)" + skyboxes +
+                                            R"(}}]}]})");
+        dir.Write("scenes/Main Menu.json", R"({"objects":[{"name":"Menu"}]})");
+        EngineConfig config = test::CapturingConfig(log, dir.path());
+        config.seed = seed;
+        engine = std::make_unique<Engine>(config);
+        store = &engine->AddService(KeyValueStore::InMemory(log));
+        for (auto& [k, v] : stored) store->SetInt(k, v);
+        InstallRenderSettings(*engine);
+        game::RegisterGameTypes(engine->types());
+    }
+    bool Load() { return engine->scenes().LoadNow("Level1"); }
+    GameManager* manager() { return engine->FindPath("GameManager")->GetComponent<GameManager>(); }
+    std::string placed() {
+        auto* gm = manager();
+        return gm->currentlvl ? gm->currentlvl->name : "";
+    }
+};
+
+} // namespace
+
+TEST(GameManager, DrawsTemplatesOneToTotalMinusOne) {
+    struct Case {
+        int totalLevels;
+        std::set<std::string> expected;
+    };
+    for (const Case& c : {Case{2, {"T1"}}, Case{5, {"T1", "T2", "T3", "T4"}}, Case{1, {"T1"}}, Case{0, {"T1"}}}) {
+        std::set<std::string> seen;
+        for (uint64_t seed = 1; seed <= 60; ++seed) {
+            LevelRun run(c.totalLevels, 5, {}, R"(["Skyboxes/A"])", seed);
+            ASSERT_TRUE(run.Load());
+            seen.insert(run.placed());
+        }
+        EXPECT_EQ(seen, c.expected) << "totalLevels " << c.totalLevels;
+    }
+}
+
+TEST(GameManager, PlacesTheTemplateLocalToItsParentAndPicksASkybox) {
+    std::set<std::string> skies;
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        LevelRun run(2, 1, {}, R"(["Skyboxes/A","Skyboxes/B","Skyboxes/C"])", seed);
+        ASSERT_TRUE(run.Load());
+        GameObject* level = run.manager()->currentlvl.get();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->transform().parent(), &run.engine->FindPath("LevelParent")->transform());
+        EXPECT_EQ(level->transform().position(), Vec3(10, 0, 5));
+        ASSERT_NE(run.engine->Service<RenderSettings>()->skybox(), nullptr);
+        skies.insert(run.engine->Service<RenderSettings>()->skybox()->name);
+    }
+    EXPECT_EQ(skies, (std::set<std::string>{"A", "B", "C"}));
+}
+
+TEST(GameManager, FirstUseLift) {
+    struct Case {
+        const char* name;
+        std::map<std::string, int> stored;
+        float playerY;
+        bool firstuseStored;
+        int firstuse;
+    };
+    const Case cases[] = {
+        {"FirstEverRun", {}, 1.f, true, 1},
+        {"FromTheMenu", {{"firstuse", 1}}, 6.f, true, 1},
+        {"AbsentAtLevelThree", {{"level", 3}}, 1.f, false, 0},
+        {"OtherValueAtLevelZero", {{"firstuse", 2}}, 1.f, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelRun run(2, 1, c.stored);
+        ASSERT_TRUE(run.Load());
+        run.engine->Frame(1.0 / 60);  // Start runs in the first frame
+        EXPECT_FLOAT_EQ(run.engine->FindPath("Player")->transform().position().y, c.playerY);
+        EXPECT_EQ(run.store->HasKey("firstuse"), c.firstuseStored);
+        EXPECT_EQ(run.store->GetInt("firstuse"), c.firstuse);
+        EXPECT_EQ(GameManager::instance.get(), run.manager());
+    }
+    // The first run writes firstuse, so the next run of the same install lifts the ball.
+    LevelRun run(2, 1);
+    ASSERT_TRUE(run.Load());
+    run.engine->Frame(1.0 / 60);
+    run.engine->scenes().LoadScene("Level1");
+    run.engine->Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(run.engine->FindPath("Player")->transform().position().y, 6.f);
+}
+
+TEST(GameManager, MissingTemplateLeavesCurrentLevelEmpty) {
+    LevelRun run(4, 2);  // templates 3 is missing
+    bool sawMissing = false;
+    for (int i = 0; i < 40 && !sawMissing; ++i) {
+        run.log.ClearCaptured();
+        ASSERT_TRUE(run.Load());
+        test::Frames(*run.engine, 3);
+        if (run.placed().empty()) {
+            sawMissing = true;
+            EXPECT_TRUE(run.log.Contains("Resources: no resource at 'Levels/Level3'"));
+        }
+    }
+    EXPECT_TRUE(sawMissing);
+    EXPECT_FALSE(run.engine->quitRequested());
+}
+
+TEST(GameManager, NextLevelReloadsWithANewDrawAndKeepsTheLevelCounter) {
+    LevelRun run(5, 4, {{"level", 2}});
+    ASSERT_TRUE(run.Load());
+    run.engine->Frame(1.0 / 60);
+    std::set<std::string> placed{run.placed()};
+    for (int i = 0; i < 20; ++i) {
+        run.engine->time().timeScale = 0;
+        run.manager()->nextLevel();
+        EXPECT_EQ(run.engine->time().timeScale, 1.f);
+        run.engine->Frame(1.0 / 60);
+        placed.insert(run.placed());
+    }
+    EXPECT_GT(placed.size(), 1u);
+    EXPECT_EQ(run.store->GetInt("level"), 2);
+
+    game::PlayerHolder::_isRestarting = true;
+    run.manager()->ResetGame();
+    test::Frames(*run.engine, 3);
+    EXPECT_EQ(run.engine->scenes().GetActiveScene().name, "Main Menu");
+}
+
+TEST(GameManager, RestartFlagClearsWhenTheRunStarts) {
+    game::PlayerHolder::_isRestarting = true;
+    LevelRun run(2, 1);
+    ASSERT_TRUE(run.Load());
+    EXPECT_TRUE(game::PlayerHolder::_isRestarting);
+    run.engine->Frame(1.0 / 60);
+    EXPECT_FALSE(game::PlayerHolder::_isRestarting);
+}
+
+TEST(LevelReference, PinReplacesEndPosAtStart) {
+    Log log;
+    Engine engine(test::CapturingConfig(log));
+    game::RegisterGameTypes(engine.types());
+    GameObject* root = engine.CreateObject("root");
+    auto* ref = root->AddComponent<game::LevelReference>();
+    ref->EndPos = Vec3(1, 2, 3);
+    GameObject* other = engine.CreateObject("other");
+    auto* pinned = other->AddComponent<game::LevelReference>();
+    GameObject* pin = engine.CreateObject("pin", &other->transform());
+    other->transform().SetPosition({5, 0, 0});
+    pin->transform().SetLocalPosition({0, 1, 0});
+    pinned->PinBallPos = &pin->transform();
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(ref->EndPos, Vec3(1, 2, 3));
+    EXPECT_EQ(pinned->EndPos, Vec3(5, 1, 0));
+}
