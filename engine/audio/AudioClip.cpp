@@ -1,0 +1,63 @@
+#include "engine/audio/AudioClip.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/ClipSynth.h"
+#include "engine/audio/WavReader.h"
+#include "engine/core/Resources.h"
+
+namespace rc {
+
+namespace fs = std::filesystem;
+
+AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
+    : name_(std::move(name)), channels_(channels == 2 ? 2 : 1), samples_(std::move(samples)) {
+    samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels_));
+}
+
+namespace {
+
+std::shared_ptr<const AudioClip> LoadWavFile(const fs::path& file, std::string name, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string why;
+    auto clip = ReadWav(bytes, std::move(name), why);
+    if (!clip) error = file.string() + ": " + why;
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> LoadRecipeFile(const fs::path& file, std::string name, std::string& error) {
+    auto doc = Resources::ReadJson(file, error);
+    if (!doc) return nullptr;
+    // Templates and materials share the .json extension; only a clip says it is one.
+    if (!doc->is_object() || !doc->contains("kind") || (*doc)["kind"] != "clip") {
+        error = file.string() + ": not a clip";
+        return nullptr;
+    }
+    if (!doc->contains("synth")) {
+        error = file.string() + ": /synth: a clip needs a synth recipe";
+        return nullptr;
+    }
+    std::string why;
+    auto clip = SynthesizeClip((*doc)["synth"], std::move(name), "/synth", why);
+    if (!clip) error = file.string() + ": " + why;
+    return clip;
+}
+
+} // namespace
+
+void AudioClip::RegisterLoader(Resources& resources) {
+    fs::path root = resources.resourcesDir();
+    resources.RegisterLoader<AudioClip>({".wav", ".json"}, [root](const fs::path& file, std::string& error) -> std::shared_ptr<const AudioClip> {
+        std::string name = fs::relative(file, root).replace_extension().generic_string();
+        if (file.extension() == ".wav") return LoadWavFile(file, std::move(name), error);
+        return LoadRecipeFile(file, std::move(name), error);
+    });
+}
+
+} // namespace rc

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioClip.h"
+#include "tests/support/TestEngine.h"
+
+using namespace rc;
+
+namespace {
+
+// The smallest valid file: 16-bit mono at 44100 Hz holding two samples.
+const std::string kWav("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\x04\0\0\0\0\x40\0\xc0", 48);
+
+struct LoadCase {
+    const char* name;
+    const char* file;      // under resources/
+    std::string contents;
+    const char* error;     // after "Resources: <file>: "; null when it loads
+};
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class ClipLoading : public ::testing::TestWithParam<LoadCase> {};
+
+} // namespace
+
+TEST_P(ClipLoading, LoadsOrLogsOneLine) {
+    const LoadCase& c = GetParam();
+    test::TempDir dir;
+    dir.Write(std::string("resources/") + c.file, c.contents);
+    Log log;
+    Engine engine(test::CapturingConfig(log, dir.path()));
+    AudioClip::RegisterLoader(engine.resources());
+    std::string path = std::filesystem::path(c.file).replace_extension().generic_string();
+    auto clip = engine.resources().Load<AudioClip>(path);
+    if (!c.error) {
+        ASSERT_NE(clip, nullptr) << (log.Captured().empty() ? "" : log.Captured()[0].text);
+        EXPECT_EQ(clip->name(), path);
+        EXPECT_GT(clip->frames(), 0u);
+        EXPECT_EQ(log.Captured().size(), 0u);
+        EXPECT_EQ(engine.resources().Load<AudioClip>(path), clip) << "loaded once, then shared";
+        return;
+    }
+    EXPECT_EQ(clip, nullptr);
+    ASSERT_EQ(log.Captured().size(), 1u);
+    EXPECT_EQ(log.Captured()[0].level, LogLevel::Error);
+    EXPECT_EQ(log.Captured()[0].text, "Resources: " + (dir.path() / "resources" / c.file).string() + ": " + c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, ClipLoading,
+    ::testing::Values(LoadCase{"Wav", "Sounds/Click.wav", kWav, nullptr},
+                      LoadCase{"Recipe", "Sounds/Coin.json", R"({"kind": "clip", "synth": {"wave": "sine", "freq": 880, "seconds": 0.1}})", nullptr},
+                      LoadCase{"TruncatedWav", "Sounds/Cut.wav", kWav.substr(0, 46), "truncated data chunk"},
+                      LoadCase{"TextAsWav", "Sounds/Text.wav", "hello", "not a RIFF/WAVE file"},
+                      LoadCase{"OtherKind", "Sounds/Day.json", R"({"kind": "material"})", "not a clip"},
+                      LoadCase{"NoKind", "Sounds/Level.json", R"({"name": "Level1"})", "not a clip"},
+                      LoadCase{"NotAnObject", "Sounds/List.json", "[1, 2]", "not a clip"},
+                      LoadCase{"NoRecipe", "Sounds/Empty.json", R"({"kind": "clip"})", "/synth: a clip needs a synth recipe"},
+                      LoadCase{"BadRecipe", "Sounds/Bad.json", R"({"kind": "clip", "synth": {"notes": [{"wave": "hum", "seconds": 1}]}})",
+                               "/synth/notes/0/wave: expected one of sine, square, saw, triangle, noise, rest"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClipLoader, WavWinsOverRecipeOfTheSameName) {
+    test::TempDir dir;
+    dir.Write("resources/Sounds/Both.wav", kWav);
+    dir.Write("resources/Sounds/Both.json", R"({"kind": "clip", "synth": {"seconds": 1}})");
+    Log log;
+    Engine engine(test::CapturingConfig(log, dir.path()));
+    AudioClip::RegisterLoader(engine.resources());
+    auto clip = engine.resources().Load<AudioClip>("Sounds/Both");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frames(), 2u);
+    EXPECT_FLOAT_EQ(clip->Sample(1, 0), -0.5f);
+}
+
+TEST(ClipLoader, ClipsAndTemplatesShareJsonWithoutConfusion) {
+    test::TempDir dir;
+    dir.Write("resources/Sounds/Coin.json", R"({"kind": "clip", "synth": {"seconds": 0.1}})");
+    Log log;
+    Engine engine(test::CapturingConfig(log, dir.path()));
+    AudioClip::RegisterLoader(engine.resources());
+    EXPECT_NE(engine.resources().Load<AudioClip>("Sounds/Coin"), nullptr);
+    EXPECT_EQ(engine.resources().Load<Prefab>("Sounds/Coin"), nullptr);
+}
+
+// Every clip the game ships loads, and none is silent or over-long.
+TEST(ClipLoader, ShippedSoundsAllLoad) {
+    Log log;
+    Engine engine(test::CapturingConfig(log));
+    AudioClip::RegisterLoader(engine.resources());
+    auto folder = engine.resources().resourcesDir() / "Sounds";
+    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no " << folder;
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        auto ext = entry.path().extension();
+        if (ext != ".json" && ext != ".wav") continue;
+        std::string path = "Sounds/" + entry.path().stem().string();
+        auto clip = engine.resources().Load<AudioClip>(path);
+        ASSERT_NE(clip, nullptr) << (log.Captured().empty() ? path : log.Captured().back().text);
+        EXPECT_GT(clip->frames(), 0u) << path;
+        EXPECT_LE(clip->length(), 30.f) << path;
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
+}
