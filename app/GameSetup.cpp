@@ -2,7 +2,12 @@
 
 #include <cstdio>
 
+#include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
+#include "engine/camera/Cameras.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/RenderSettings.h"
@@ -24,7 +29,16 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     rc::KeyValueStore& storeRef = engine.AddService(std::move(store));
     engine.AddService(std::make_unique<rc::StoreSystem>(storeRef));
 
+    // Input first: its frame hook turns the events of the last frame into this frame's touches.
+    rc::InstallInput(engine);
+    rc::InstallPhysics(engine);
+    rc::InstallAnim(engine);
+    rc::InstallCamera(engine);
     rc::RegisterAudioTypes(engine.types());
+    rc::RegisterPhysicsTypes(engine.types());
+    rc::RegisterAnimTypes(engine.types());
+    rc::RegisterCameraTypes(engine.types());
+    rc::Text::Register(engine.types());
     rc::InstallAudio(engine, !options.headless);
     rc::InstallRenderSettings(engine);
     if (options.headless)

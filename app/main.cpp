@@ -2,6 +2,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
+#include "app/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
         std::printf("info: no window front end in this build; running headless\n");
         options->headless = true;
     }
+    if (!options->scenario.empty()) return app::RunScenario(*options);
     return app::RunHeadless(*options);
 }

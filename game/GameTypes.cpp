@@ -1,8 +1,15 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/effects/CoinAnimationGamePlay.h"
+#include "game/play/CameraController.h"
+#include "game/play/CheckPoint.h"
 #include "game/play/GameManager.h"
+#include "game/play/GamePlayPanel.h"
+#include "game/play/JumpButton.h"
 #include "game/play/LevelReference.h"
+#include "game/play/NewTouchInputs.h"
+#include "game/play/PlayerContrtoller.h"
 #include "game/sound/NewVolumerControllers.h"
 
 namespace game {
@@ -11,6 +18,13 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     GameManager::Register(types);
     LevelReference::Register(types);
     NewVolumerControllers::Register(types);
+    NewTouchInputs::Register(types);
+    JumpButton::Register(types);
+    CameraController::Register(types);
+    CheckPoint::Register(types);
+    PlayerContrtoller::Register(types);
+    GamePlayPanel::Register(types);
+    CoinAnimationGamePlay::Register(types);
 }
 
 } // namespace game

@@ -7,7 +7,7 @@
 #include "game/GameTypes.h"
 #include "game/sound/Audio.h"
 #include "game/sound/NewVolumerControllers.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameEngine.h"
 
 using namespace rc;
 using game::NewVolumerControllers;
@@ -120,14 +120,9 @@ TEST(NewVolumerControllers, NoPlayerOrAGoneOneIsSafe) {
 }
 
 TEST(NewVolumerControllers, SceneContentNamesEveryEffectItsCodeRequests) {
-    Log log;
-    Engine engine(test::CapturingConfig(log));
-    InstallAudio(engine, false);
-    RegisterAudioTypes(engine.types());
-    game::RegisterGameTypes(engine.types());
-    InstallRenderSettings(engine);
-    ASSERT_TRUE(engine.scenes().LoadNow("Level1")) << (log.Captured().empty() ? "" : log.Captured()[0].text);
-    auto* player = engine.FindPath("SoundManager")->GetComponent<NewVolumerControllers>();
+    test::GameEngine g;
+    ASSERT_TRUE(g.engine->scenes().LoadNow("Level1")) << g.FirstLine();
+    auto* player = g.engine->FindPath("SoundManager")->GetComponent<NewVolumerControllers>();
     ASSERT_NE(player, nullptr);
     for (std::string_view name : game::Audio::kAll) {
         if (name == game::Audio::BEACHBALL || name == game::Audio::ROLLING) continue;

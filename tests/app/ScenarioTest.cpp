@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+};
+
+Result RunScenarioFile(const std::filesystem::path& scenario, const std::filesystem::path& data) {
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + ROLLCOURSE_BINARY + "' --headless --scenario '" + scenario.string() +
+                      "' --dump-store --data-dir '" + data.string() + "' 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::vector<std::string> ShippedScenarios() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios"))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+class ShippedScenario : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedScenario, EveryExpectationHolds) {
+    rc::test::TempDir data;
+    Result r = RunScenarioFile(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios" / (GetParam() + ".json"), data.path());
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out.find("scenario: step"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ShippedScenario, ::testing::ValuesIn(ShippedScenarios()),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+TEST(Scenario, AFailedExpectationNamesTheStepAndWhatWasSeen) {
+    rc::test::TempDir data;
+    Result r = RunScenarioFile(std::filesystem::path(ROLLCOURSE_TEST_FIXTURES) / "scenarios" / "failing.json", data.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("scenario: step 4: expected scene 'Main Menu', saw 'Level1'"), std::string::npos) << r.out;
+    // The seeded store is in place before the scene starts, with its types.
+    EXPECT_NE(r.out.find("Coins=120\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("MusicSlider=0.5\n"), std::string::npos) << r.out;
+}

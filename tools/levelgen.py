@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Builds the level templates in content/resources/Levels from short course descriptions.
+
+Each course is a list of segments laid out along +z from the start platform; the generated
+JSON is committed so levels stay reviewable as these descriptions. Run from the repository root:
+    python3 tools/levelgen.py
+"""
+import json
+import math
+import os
+import random
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
+GROUND_LAYER = 0      # what the ball's ground test looks for
+TRIGGER_LAYER = 2     # zones never count as ground
+WIDTH = 6.0           # track width
+
+
+def box(name, pos, size, tag=None, rot=(0, 0, 0), trigger=False, layer=None, body=None, extra=None, children=None):
+    comps = [{"type": "BoxCollider", "fields": {"isTrigger": trigger}}]
+    if body:
+        comps.append({"type": "Rigidbody", "fields": body})
+    comps += extra or []
+    o = {"name": name, "transform": {"position": [round(v, 3) for v in pos], "rotation": list(rot), "scale": [round(v, 3) for v in size]},
+         "components": comps}
+    if tag:
+        o["tag"] = tag
+    o["layer"] = layer if layer is not None else (TRIGGER_LAYER if trigger else GROUND_LAYER)
+    if children:
+        o["children"] = children
+    return o
+
+
+def sphere(name, pos, radius, tag=None, trigger=False, body=None, extra=None):
+    comps = [{"type": "SphereCollider", "fields": {"radius": radius, "isTrigger": trigger}}]
+    if body:
+        comps.append({"type": "Rigidbody", "fields": body})
+    comps += extra or []
+    o = {"name": name, "transform": {"position": [round(v, 3) for v in pos]}, "components": comps,
+         "layer": TRIGGER_LAYER if trigger else GROUND_LAYER}
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+class Course:
+    def __init__(self, name, seed):
+        self.name = name
+        self.rng = random.Random(seed)
+        self.z = -4.0  # the start platform reaches behind the respawn point at the origin
+        self.y = -0.5  # top of the track; the respawn point (0,0,0) rests a 0.5 ball on it
+        self.parts = []
+        self.count = {}
+
+    def uid(self, kind):
+        self.count[kind] = self.count.get(kind, 0) + 1
+        return f"{kind}{self.count[kind]}"
+
+    def floor(self, length, tag=None, name=None):
+        self.parts.append(box(name or self.uid("Floor"), (0, self.y - 0.25, self.z + length / 2), (WIDTH, 0.5, length), tag))
+
+    def straight(self, length):
+        self.floor(length)
+        self.z += length
+
+    def ramp(self, length, rise, tag=None):
+        angle = math.degrees(math.atan2(rise, length))
+        slope = math.hypot(length, rise)
+        cy = self.y + rise / 2 - 0.25 * math.cos(math.radians(angle))
+        self.parts.append(box(self.uid("Ramp"), (0, cy, self.z + length / 2), (WIDTH, 0.5, slope), tag, rot=(-round(angle, 3), 0, 0)))
+        self.z += length
+        self.y += rise
+
+    def tutorial(self):
+        self.parts.append(box(self.uid("Tutorial"), (0, self.y + 1.5, self.z + 2), (WIDTH, 3, 1), "tutorial", trigger=True))
+
+    def checkpoint(self):
+        # On a flat pad of its own, so a ball put back there stays put.
+        self.floor(4)
+        self.z += 2
+        name = self.uid("CheckPoint")
+        self.parts.append(box(name, (0, self.y + 1.5, self.z), (WIDTH, 3, 0.5), "CheckPoint", trigger=True,
+                              extra=[{"type": "CheckPoint"}],
+                              children=[{"name": "position", "transform": {"position": [0, round(-1.0 / 3, 4), 0]}}]))
+        self.z += 2
+
+    def coins(self, n, spacing=2.0):
+        for i in range(n):
+            x = self.rng.choice([-1.5, 0, 1.5])
+            self.parts.append(box(self.uid("Coin"), (x, self.y + 0.8, self.z + 1 + i * spacing), (0.8, 0.8, 0.2), "PickUp", trigger=True))
+
+    def props(self, tag, n, size=(0.8, 0.8, 0.8), body=None, extra=None):
+        for _ in range(n):
+            # Props stand to the sides: the middle lane stays open, the edges are the risk.
+            x = self.rng.choice([-1, 1]) * self.rng.uniform(1.3, WIDTH / 2 - 0.6)
+            z = self.z + self.rng.uniform(1, 6)
+            self.parts.append(box(self.uid(tag.capitalize()), (x, self.y + size[1] / 2, z), size, tag, body=body, extra=extra))
+
+    def breakables(self, tag, n):
+        self.props(tag, n, (1.2, 1.2, 0.3), extra=[{"type": "MeshExplosion"}])
+
+    def gap(self, length):
+        pad_z = self.z - 1.5
+        self.parts.append(box(self.uid("JumpPad"), (0, self.y + 0.1, pad_z), (2.5, 0.2, 2), "Jump", rot=(40, 0, 0),
+                              extra=[{"type": "JumpButton", "fields": {"jumpForce": 9}}]))
+        self.z += length
+
+    def pipe(self, length):
+        self.floor(length, "pipeRollingSound", self.uid("PipeFloor"))
+        for side in (-1, 1):
+            self.parts.append(box(self.uid("PipeWall"), (side * (WIDTH / 2 + 0.25), self.y + 1.25, self.z + length / 2), (0.5, 3, length), "pipeSound"))
+        self.z += length
+
+    def bridge(self, planks):
+        for i in range(planks):
+            self.parts.append(box(self.uid("Plank"), (0, self.y - 0.25, self.z + 0.5 + i), (WIDTH - 1, 0.4, 0.95), "BridgeRamp",
+                                  body={"mass": 2, "isKinematic": True}))
+        self.z += planks
+
+    def lift(self, length):
+        self.floor(length, "lift", self.uid("Lift"))
+        self.z += length
+
+    def dampers(self, n):
+        self.props("Damp", n, (1.5, 0.3, 1.5))
+
+    def hurdles(self):
+        self.parts.append(sphere(self.uid("SphereHurdle"), (self.rng.choice([-1.5, 1.5]), self.y + 0.8, self.z + 3), 0.8, "SphereHurdle"))
+        self.parts.append(box(self.uid("Pendulum"), (0, self.y + 2.2, self.z + 6), (1.5, 1.0, 0.4), "pendulum"))
+
+    def bomb(self):
+        self.parts.append(sphere(self.uid("Bomb"), (self.rng.choice([-2, 2]), self.y + 0.5, self.z + 4), 0.5, "bomb"))
+
+    def car(self):
+        self.parts.append(box(self.uid("Car"), (self.rng.choice([-1.8, 1.8]), self.y + 0.5, self.z + 5), (1.2, 1.0, 2.2), "car",
+                              body={"mass": 3}))
+
+    def other_ball(self):
+        self.parts.append(sphere(self.uid("BeachBall"), (0, self.y + 0.6, self.z + 4), 0.6, "myball", body={"mass": 0.5}))
+
+    def pins(self):
+        self.parts.append(box(self.uid("PinZone"), (0, self.y + 1, self.z + 3), (WIDTH, 2, 2), "bowlingPinn", trigger=True))
+        for i, x in enumerate((-1, 0, 1)):
+            self.parts.append(box(self.uid("Pin"), (x, self.y + 0.5, self.z + 3.5 + (i % 2) * 0.5), (0.3, 1.0, 0.3), "BoxSound", body={"mass": 0.3}))
+
+    def finish(self):
+        self.floor(8, None, "FinishFloor")
+        self.parts.append(box("Finish", (0, self.y + 1.5, self.z + 2), (WIDTH, 3, 0.5), "WinBar", trigger=True))
+        self.z += 8
+        end = [0, self.y + 0.5, self.z - 2]
+        return end
+
+    def build(self, segments):
+        self.straight(12)
+        for seg in segments:
+            kind, *args = seg
+            getattr(self, kind)(*args)
+        end = self.finish()
+        return {"name": self.name,
+                "components": [{"type": "LevelReference", "fields": {"EndPos": [0, 0, 0], "PinBallPos": f"{self.name}/EndPin"}}],
+                "children": self.parts + [{"name": "EndPin", "transform": {"position": end}}]}
+
+
+COURSES = {
+    # A gentle first course: coins, a crate, a ramp, one checkpoint, a jump.
+    "Level1": (11, [("tutorial",), ("coins", 4), ("straight", 10), ("props", "BoxSound", 2), ("straight", 8), ("ramp", 10, 2),
+                    ("checkpoint",), ("straight", 6), ("coins", 3), ("straight", 6), ("dampers", 1), ("straight", 8),
+                    ("breakables", "glass", 1), ("breakables", "wood", 1), ("straight", 8), ("pins",), ("straight", 8)]),
+    # Pipes, a falling bridge, a gap with a jump pad, hurdles and things to knock over.
+    "Level2": (22, [("coins", 3), ("straight", 6), ("pipe", 14), ("straight", 4), ("checkpoint",), ("straight", 4), ("bridge", 6),
+                    ("straight", 6), ("gap", 4), ("straight", 10), ("hurdles",), ("straight", 10), ("lift", 6),
+                    ("bomb",), ("car",), ("straight", 10), ("other_ball",), ("breakables", "fruit", 1), ("breakables", "wood2", 1),
+                    ("straight", 10), ("checkpoint",), ("coins", 4), ("straight", 10)]),
+}
+
+
+def effects():
+    particles = {"type": "ParticleSystem", "fields": {"playOnAwake": True, "loop": False, "duration": 0.3, "startLifetime": 0.4,
+                                                      "startSpeed": 4, "startSize": 0.08, "rateOverTime": 0, "burstCount": 24,
+                                                      "startColor": [1, 0.85, 0.3, 1]}}
+    yield "Spark", {"name": "Spark", "components": [particles]}
+    boom = json.loads(json.dumps(particles))
+    boom["fields"].update({"burstCount": 80, "startSpeed": 9, "startSize": 0.25, "startLifetime": 0.9, "startColor": [1, 0.45, 0.1, 1]})
+    yield "Effects/Explosion", {"name": "Explosion", "components": [boom]}
+    for i, color in enumerate(([0.9, 0.2, 0.2, 1], [0.2, 0.5, 0.95, 1], [0.95, 0.8, 0.2, 1])):
+        yield f"Balls/Ball{i}", {"name": f"Ball{i}", "note": f"ball model {i}, colour {color}"}
+
+
+def main():
+    for name, (seed, segments) in COURSES.items():
+        write(f"Levels/{name}", Course(name, seed).build(segments))
+    for path, doc in effects():
+        write(path, doc)
+
+
+def write(path, doc):
+    file = os.path.join(OUT, path + ".json")
+    os.makedirs(os.path.dirname(file), exist_ok=True)
+    with open(file, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
