@@ -41,8 +41,24 @@ void BM_EngineUpdateDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineUpdateDispatch);
 
+// The same behaviours called through a plain loop of virtual calls: what the dispatch costs on
+// top of the calls themselves.
+void BM_PlainVirtualLoopSameObjects(benchmark::State& state) {
+    rc::Log log;
+    rc::Engine engine(rc::EngineConfig{.contentDir = ROLLCOURSE_CONTENT_DIR, .seed = 1, .log = &log});
+    std::vector<rc::Behaviour*> all;
+    for (int i = 0; i < kBehaviours; ++i) all.push_back(engine.CreateObject("s")->AddComponent<Spinner>());
+    engine.Frame(1.0 / 60);
+    for (auto _ : state) {
+        for (rc::Behaviour* b : all) b->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_PlainVirtualLoopSameObjects);
+
+// For scale: compact objects of the smallest size, allocated back to back.
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    // Allocated one by one like components, so memory layout is comparable.
     std::vector<std::unique_ptr<PlainBase>> owned;
     std::vector<PlainBase*> all;
     for (int i = 0; i < kBehaviours; ++i) {
