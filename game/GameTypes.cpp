@@ -9,6 +9,10 @@
 #include "game/play/JumpButton.h"
 #include "game/play/LevelReference.h"
 #include "game/play/NewTouchInputs.h"
+#include "game/play/CoinsColliderCheck.h"
+#include "game/play/Magnet.h"
+#include "game/play/PickUp.h"
+#include "game/play/TriiggerEvent.h"
 #include "game/play/PlayerContrtoller.h"
 #include "game/sound/NewVolumerControllers.h"
 
@@ -25,6 +29,10 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     PlayerContrtoller::Register(types);
     GamePlayPanel::Register(types);
     CoinAnimationGamePlay::Register(types);
+    PickUp::Register(types);
+    Magnet::Register(types);
+    TriiggerEvent::Register(types);
+    CoinsColliderCheck::Register(types);
 }
 
 } // namespace game
