@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/Autopilot.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/ScenarioRunner.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
         options->headless = true;
     }
     if (!options->scenario.empty()) return app::RunScenario(*options);
+    if (options->autoplay > 0) return app::RunAutoplay(*options);
     return app::RunHeadless(*options);
 }

@@ -72,6 +72,8 @@ public:
     void DoubleTheRewardGamePlay();
     rc::Routine LerpBallOnWin();
 
+    bool finished() const { return finished_; }
+
     static void Register(rc::TypeRegistry& types);
 
 private:

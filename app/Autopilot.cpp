@@ -1,0 +1,107 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "game/play/GameManager.h"
+#include "game/play/PlayerContrtoller.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr double kRunLimitSeconds = 180;
+
+// Keeps one finger on the screen and moves it a little every frame: up to roll forward,
+// sideways to hold the middle of the track. When the finger nears the top it lifts and
+// presses again lower down, as a thumb does.
+class Bot {
+public:
+    explicit Bot(rc::Input& input) : input_(input) {}
+
+    void Steer(rc::Vec3 position, rc::Vec3 velocity) {
+        if (!down_) {
+            finger_ = {input_.screenSize.x / 2, input_.screenSize.y * 0.2f};
+            input_.PointerDown(0, finger_);
+            down_ = true;
+            return;
+        }
+        float forward = velocity.z < 14 ? 18.f : 4.f;
+        float side = std::clamp(-position.x * 8.f - velocity.x * 4.f, -30.f, 30.f);
+        finger_ += rc::Vec2(side, forward);
+        finger_.x = std::clamp(finger_.x, 0.f, input_.screenSize.x);
+        input_.PointerMove(0, finger_);
+        if (finger_.y > input_.screenSize.y * 0.85f || finger_.x <= 0 || finger_.x >= input_.screenSize.x) Lift();
+    }
+    void Lift() {
+        if (down_) input_.PointerUp(0);
+        down_ = false;
+    }
+
+private:
+    rc::Input& input_;
+    rc::Vec2 finger_{0, 0};
+    bool down_ = false;
+};
+
+} // namespace
+
+AutoplayResult PlayAutoplayRun(const RunOptions& base, uint64_t seed) {
+    RunOptions o = base;
+    o.headless = true;
+    o.seed = seed;
+    rc::Log log;
+    rc::EngineConfig config;
+    config.contentDir = o.contentDir;
+    config.seed = seed;
+    config.log = &log;
+    rc::Engine engine(config);
+    InstallGame(engine, o);
+    AutoplayResult result;
+    if (!engine.scenes().LoadNow("Level1")) {
+        result.level = "(scene could not be built)";
+        return result;
+    }
+    auto* input = engine.Service<rc::Input>();
+    Bot bot(*input);
+    engine.Frame(kFrame);
+    if (auto* gm = game::GameManager::instance.get(); gm && gm->currentlvl) result.level = gm->currentlvl->name;
+    int lives = -2;
+    while (engine.time().time < kRunLimitSeconds && !engine.quitRequested()) {
+        game::PlayerContrtoller* ball = game::PlayerContrtoller::instance.get();
+        if (!ball || !ball->rb) break;
+        if (lives != -2 && ball->Life < lives) ++result.falls;
+        lives = ball->Life;
+        if (ball->finished()) {
+            result.won = true;
+            break;
+        }
+        if (ball->Life < 0) break;
+        bot.Steer(ball->rb->position(), ball->rb->velocity());
+        engine.Frame(kFrame);
+    }
+    result.seconds = engine.time().time;
+    if (auto* ball = game::PlayerContrtoller::instance.get()) result.coins = ball->TotalCoins;
+    bot.Lift();
+    engine.Shutdown();
+    return result;
+}
+
+int RunAutoplay(const RunOptions& options) {
+    int won = 0;
+    for (int i = 0; i < options.autoplay; ++i) {
+        AutoplayResult r = PlayAutoplayRun(options, options.seed + static_cast<uint64_t>(i));
+        won += r.won;
+        std::printf("run %d: %s %s in %.1f s, %d falls, %d coins\n", i + 1, r.level.c_str(), r.won ? "won" : "lost", r.seconds, r.falls,
+                    r.coins);
+        std::fflush(stdout);
+    }
+    std::printf("autoplay: %d of %d runs won\n", won, options.autoplay);
+    return won == options.autoplay ? 0 : 1;
+}
+
+} // namespace app
