@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreSystem.h"
@@ -39,6 +40,7 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     rc::RegisterAnimTypes(engine.types());
     rc::RegisterCameraTypes(engine.types());
     rc::Text::Register(engine.types());
+    rc::RegisterRenderTypes(engine.types());
     rc::InstallAudio(engine, !options.headless);
     rc::InstallRenderSettings(engine);
     if (options.headless)

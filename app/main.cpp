@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/Autopilot.h"
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/ScenarioRunner.h"
@@ -9,8 +10,10 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = app::ParseCommandLine(argc, argv, exitCode);
     if (!options) return exitCode;
+    if (!options->headless && options->scenario.empty() && options->autoplay == 0 && app::HasDisplay())
+        return app::RunDesktop(*options);
     if (!options->headless) {
-        // The windowed front end is not built yet; play on headless so the command still works.
+        // No display to open a window on; play on headless so the command still works.
         std::printf("info: no window front end in this build; running headless\n");
         options->headless = true;
     }

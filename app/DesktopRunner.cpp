@@ -1,0 +1,187 @@
+#include "app/DesktopRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "app/DesktopInput.h"
+#include "app/GameSetup.h"
+#include "app/HeadlessRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngWriter.h"
+
+namespace app {
+
+namespace {
+
+struct SdlVideo {
+    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    ~SdlVideo() { SDL_Quit(); }
+};
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct ContextDeleter {
+    void operator()(void* c) const { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(c)); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using ContextPtr = std::unique_ptr<void, ContextDeleter>;
+
+int FallBackToHeadless(rc::Log& log, const RunOptions& options, const std::string& why) {
+    log.Error(why + "; running headless without a window");
+    RunOptions headless = options;
+    headless.headless = true;
+    int code = RunHeadless(headless);
+    if (!options.screenshot.empty()) {
+        log.Error("no screenshot saved: there is no window to draw in");
+        return code ? code : 1;
+    }
+    return code;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    size_t k = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    return values[k];
+}
+
+std::string Fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+bool SaveScreenshot(rc::Log& log, rc::GlRenderer& renderer, const std::string& file) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    std::string error;
+    if (!renderer.ReadPixels(pixels, w, h) || !rc::PngWriter::Write(file, w, h, pixels, error)) {
+        log.Error(error.empty() ? "cannot read the frame for " + file : error);
+        return false;
+    }
+    log.Info("saved " + file + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return true;
+}
+
+} // namespace
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+int RunDesktop(const RunOptions& options) {
+    rc::Log log;
+    log.SetConsole(true);
+
+    // Touches and the mouse are pointers of their own; no emulation of one by the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SdlVideo video;
+    if (!video.ok) return FallBackToHeadless(log, options, std::string("cannot start SDL video: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    WindowPtr window(SDL_CreateWindow("rollcourse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                                      options.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) return FallBackToHeadless(log, options, std::string("cannot open a window: ") + SDL_GetError());
+    ContextPtr context(SDL_GL_CreateContext(window.get()));
+    if (!context) return FallBackToHeadless(log, options, std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_SetSwapInterval(1);
+
+    rc::EngineConfig config;
+    config.contentDir = options.contentDir;
+    config.seed = options.seedGiven ? options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
+    config.log = &log;
+    // Declared after the window and context: the renderer frees its GPU names while they live.
+    rc::Engine engine(config);
+    RunOptions windowed = options;
+    windowed.headless = false;
+    InstallGame(engine, windowed);
+    auto gl = std::make_unique<rc::GlRenderer>(log, SDL_GL_GetProcAddress);
+    if (!gl->ok()) {
+        gl.reset();
+        engine.Shutdown();
+        return FallBackToHeadless(log, options, "the OpenGL context cannot run the renderer");
+    }
+    // After InstallGame, so the camera system has moved the camera when the frame is drawn.
+    rc::GlRenderer& renderer = engine.AddService(std::move(gl));
+    log.Info("window " + std::to_string(options.windowWidth) + "x" + std::to_string(options.windowHeight) + ", " + renderer.glDescription());
+
+    rc::Input* input = engine.Service<rc::Input>();
+    rc::Input fallbackInput;
+    DesktopInput desktopInput(input ? *input : fallbackInput);
+    auto resize = [&] {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window.get(), &w, &h);
+        renderer.SetDrawableSize(w, h);
+        SDL_GetWindowSize(window.get(), &w, &h);
+        desktopInput.SetWindowSize(w, h);
+    };
+    resize();
+
+    if (!engine.scenes().LoadNow(options.scene)) {
+        engine.Fail("cannot start: scene '" + options.scene + "' could not be loaded");
+        engine.Shutdown();
+        return engine.exitCode();
+    }
+
+    const bool capture = !options.screenshot.empty();
+    const int frameLimit = capture ? std::max(options.frames, 1) : -1;
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::vector<double> frameMs;
+    bool paused = false, quit = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quit && !engine.quitRequested() && (frameLimit < 0 || static_cast<int>(frameMs.size()) < frameLimit)) {
+        SDL_Event event;
+        // While in the background the loop sleeps on events instead of drawing.
+        bool got = paused ? SDL_WaitEventTimeout(&event, 250) : SDL_PollEvent(&event);
+        while (got) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+            AppLife life = desktopInput.Handle(event);
+            if (life == AppLife::Quit) quit = true;
+            if (life == AppLife::Background && !paused) {
+                paused = true;
+                engine.SetApplicationFocus(false);
+                engine.SetApplicationPaused(true);
+            } else if (life == AppLife::Foreground && paused) {
+                paused = false;
+                engine.SetApplicationPaused(false);
+                engine.SetApplicationFocus(true);
+                last = SDL_GetPerformanceCounter();
+            }
+            got = SDL_PollEvent(&event);
+        }
+        if (quit || paused) continue;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double seconds = std::min(static_cast<double>(now - last) / ticksPerSecond, 0.1);
+        last = now;
+        // The first frame has no previous one to measure from.
+        engine.Frame(frameMs.empty() ? 1.0 / 60 : seconds);
+        if (capture && static_cast<int>(frameMs.size()) + 1 == frameLimit && !SaveScreenshot(log, renderer, options.screenshot))
+            engine.Quit(1);
+        SDL_GL_SwapWindow(window.get());
+        frameMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond * 1000);
+    }
+
+    engine.Shutdown();
+    const int64_t frames = renderer.framesDrawn();
+    const double callsPerFrame = frames ? static_cast<double>(renderer.totalDrawCalls()) / static_cast<double>(frames) : 0;
+    log.Info("frames " + std::to_string(frameMs.size()) + ", p50 " + Fixed(Percentile(frameMs, 0.5), 2) + " ms, p99 " +
+             Fixed(Percentile(frameMs, 0.99), 2) + " ms, draw calls per frame " + Fixed(callsPerFrame, 1));
+    if (options.dumpStore) DumpStore(engine);
+    return engine.exitCode();
+}
+
+} // namespace app

@@ -1,0 +1,70 @@
+#include "engine/render/DrawList.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Text.h"
+
+namespace rc {
+
+void DrawList::Build(Engine& engine, const Camera* camera) {
+    for (size_t i = 0; i < used_; ++i) batches_[i].instances.clear();
+    used_ = 0;
+    index_.clear();
+    particles_.mesh = PrimitiveMesh::Quad;
+    particles_.unlit = true;
+    particles_.instances.clear();
+    labels_.clear();
+    const auto* settings = engine.Service<RenderSettings>();
+    skybox_ = settings ? settings->skybox() : nullptr;
+    billboard_ = camera ? camera->transform().rotation() : Quat(1, 0, 0, 0);
+    for (const GameObject* root : engine.Roots()) Visit(*root);
+}
+
+void DrawList::Visit(const GameObject& go) {
+    if (!go.alive() || !go.activeInHierarchy()) return;
+    for (const auto& c : go.components()) {
+        if (!c->alive()) continue;
+        if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+            BatchFor(mr->primitive(), mr->material.get()).instances.push_back({go.transform().localToWorldMatrix(), mr->drawColor()});
+        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+            Mat4 facing = glm::mat4_cast(billboard_);
+            for (const Particle& p : ps->particles()) {
+                Mat4 model = glm::translate(Mat4(1), p.position) * facing * glm::scale(Mat4(1), Vec3(p.size));
+                particles_.instances.push_back({model, p.color});
+            }
+        } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+            if (!text->text.empty()) labels_.push_back({text->text, text->color, text->fontSize});
+        }
+    }
+    for (const Transform* child : go.transform().children()) Visit(child->gameObject());
+}
+
+DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const Material* material) {
+    auto [it, added] = index_.try_emplace(Key{mesh, material}, used_);
+    if (added) {
+        if (used_ == batches_.size()) batches_.emplace_back();
+        DrawBatch& b = batches_[used_++];
+        b.mesh = mesh;
+        b.material = material;
+        b.unlit = material && material->shader == "unlit";
+    }
+    return batches_[it->second];
+}
+
+RenderStats DrawList::stats() const {
+    RenderStats s;
+    s.batches = static_cast<int>(used_);
+    for (const DrawBatch& b : batches()) s.instances += static_cast<int>(b.instances.size());
+    s.particles = static_cast<int>(particles_.instances.size());
+    s.labels = static_cast<int>(labels_.size());
+    s.drawCalls = (skybox_ ? 1 : 0) + s.batches + (s.particles > 0 ? 1 : 0) + (s.labels > 0 ? 1 : 0);
+    return s;
+}
+
+} // namespace rc

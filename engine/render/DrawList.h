@@ -1,0 +1,87 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+
+namespace rc {
+
+class Camera;
+class Engine;
+class GameObject;
+
+// One instance of a batch: what the instance buffer holds per draw.
+struct InstanceData {
+    Mat4 model{1};
+    Color color{1, 1, 1, 1};
+};
+
+// Every instance of one mesh with one material: one instanced draw call.
+struct DrawBatch {
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    const Material* material = nullptr;  // none: plain colours
+    bool unlit = false;
+    std::vector<InstanceData> instances;
+};
+
+// A text label as the UI painter receives it.
+struct LabelItem {
+    std::string_view text;
+    Color color{1, 1, 1, 1};
+    float fontSize = 48;
+};
+
+// What a frame draws, in draw calls: the sky, one per batch, one for all particles, one for
+// all text.
+struct RenderStats {
+    int drawCalls = 0;
+    int batches = 0;
+    int instances = 0;
+    int particles = 0;
+    int labels = 0;
+};
+
+// The frame's drawing, gathered from the active objects: mesh batches, particle billboards
+// and labels. Kept between frames so the vectors keep their memory.
+class DrawList {
+public:
+    // Particles face the camera (none: they face -z).
+    void Build(Engine& engine, const Camera* camera);
+
+    std::span<const DrawBatch> batches() const { return {batches_.data(), used_}; }
+    const DrawBatch& particles() const { return particles_; }  // quads, unlit, alpha-blended
+    std::span<const LabelItem> labels() const { return labels_; }
+    const Material* skybox() const { return skybox_; }
+    RenderStats stats() const;
+
+private:
+    struct Key {
+        PrimitiveMesh mesh;
+        const Material* material;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>{}(k.material) * 31 + static_cast<size_t>(k.mesh);
+        }
+    };
+
+    void Visit(const GameObject& go);
+    DrawBatch& BatchFor(PrimitiveMesh mesh, const Material* material);
+
+    std::vector<DrawBatch> batches_;  // the first used_ are this frame's
+    size_t used_ = 0;
+    std::unordered_map<Key, size_t, KeyHash> index_;
+    DrawBatch particles_;
+    std::vector<LabelItem> labels_;
+    const Material* skybox_ = nullptr;
+    Quat billboard_{1, 0, 0, 0};
+};
+
+} // namespace rc

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+
+namespace rc {
+
+// The printable ASCII glyphs of one TrueType font baked into a single-channel bitmap. The
+// bitmap stays on the CPU so the texture can be rebuilt after a lost context.
+class FontAtlas {
+public:
+    static constexpr float kBakedPixels = 64;  // glyph height the bitmap holds
+    static constexpr int kFirstChar = 32;
+    static constexpr int kCharCount = 95;
+
+    struct Glyph {
+        Vec2 offset{0};    // from the pen position to the top left, in baked pixels (y down)
+        Vec2 size{0};      // baked pixels
+        Vec2 uvMin{0}, uvMax{0};
+        float advance = 0; // baked pixels
+    };
+
+    // False, with the reason in error, when the file cannot be read or baked.
+    bool Load(const std::filesystem::path& file, std::string& error);
+    bool loaded() const { return !bitmap_.empty(); }
+
+    // Characters outside the baked range draw as '?'.
+    const Glyph& glyph(char c) const;
+    float ascent() const { return ascent_; }  // baked pixels above the baseline
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& bitmap() const { return bitmap_; }
+
+private:
+    std::array<Glyph, kCharCount> glyphs_{};
+    std::vector<uint8_t> bitmap_;
+    int width_ = 512, height_ = 512;
+    float ascent_ = 0;
+};
+
+} // namespace rc

@@ -1,0 +1,126 @@
+#pragma once
+// The OpenGL entry points the renderer uses, loaded at run time (no loader library). Only
+// calls and enums that OpenGL ES 3.0 also has, so the same code can run on phones.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rc::gl {
+
+using GLenum = unsigned int;
+using GLuint = unsigned int;
+using GLint = int;
+using GLsizei = int;
+using GLboolean = unsigned char;
+using GLbitfield = unsigned int;
+using GLfloat = float;
+using GLchar = char;
+using GLubyte = unsigned char;
+using GLsizeiptr = std::ptrdiff_t;
+using GLintptr = std::ptrdiff_t;
+
+inline constexpr GLenum TRIANGLES = 0x0004;
+inline constexpr GLenum UNSIGNED_BYTE = 0x1401;
+inline constexpr GLenum UNSIGNED_INT = 0x1405;
+inline constexpr GLenum FLOAT = 0x1406;
+inline constexpr GLenum ARRAY_BUFFER = 0x8892;
+inline constexpr GLenum ELEMENT_ARRAY_BUFFER = 0x8893;
+inline constexpr GLenum STATIC_DRAW = 0x88E4;
+inline constexpr GLenum STREAM_DRAW = 0x88E0;
+inline constexpr GLenum FRAGMENT_SHADER = 0x8B30;
+inline constexpr GLenum VERTEX_SHADER = 0x8B31;
+inline constexpr GLenum COMPILE_STATUS = 0x8B81;
+inline constexpr GLenum LINK_STATUS = 0x8B82;
+inline constexpr GLbitfield DEPTH_BUFFER_BIT = 0x0100;
+inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x4000;
+inline constexpr GLenum CULL_FACE = 0x0B44;
+inline constexpr GLenum DEPTH_TEST = 0x0B71;
+inline constexpr GLenum BLEND = 0x0BE2;
+inline constexpr GLenum CW = 0x0900;
+inline constexpr GLenum LEQUAL = 0x0203;
+inline constexpr GLenum SRC_ALPHA = 0x0302;
+inline constexpr GLenum ONE_MINUS_SRC_ALPHA = 0x0303;
+inline constexpr GLenum BACK = 0x0405;
+inline constexpr GLenum TEXTURE_2D = 0x0DE1;
+inline constexpr GLenum TEXTURE0 = 0x84C0;
+inline constexpr GLenum TEXTURE_MAG_FILTER = 0x2800;
+inline constexpr GLenum TEXTURE_MIN_FILTER = 0x2801;
+inline constexpr GLenum TEXTURE_WRAP_S = 0x2802;
+inline constexpr GLenum TEXTURE_WRAP_T = 0x2803;
+inline constexpr GLenum LINEAR = 0x2601;
+inline constexpr GLenum CLAMP_TO_EDGE = 0x812F;
+inline constexpr GLenum R8 = 0x8229;
+inline constexpr GLenum RED = 0x1903;
+inline constexpr GLenum RGBA = 0x1908;
+inline constexpr GLenum UNPACK_ALIGNMENT = 0x0CF5;
+inline constexpr GLenum PACK_ALIGNMENT = 0x0D05;
+inline constexpr GLenum VERSION = 0x1F02;
+inline constexpr GLenum RENDERER = 0x1F01;
+
+// name, return type, parameters
+#define RC_GL_FUNCTIONS(X)                                                                                  \
+    X(GetString, const GLubyte*, (GLenum))                                                                 \
+    X(GetError, GLenum, ())                                                                                \
+    X(Viewport, void, (GLint, GLint, GLsizei, GLsizei))                                                    \
+    X(ClearColor, void, (GLfloat, GLfloat, GLfloat, GLfloat))                                              \
+    X(Clear, void, (GLbitfield))                                                                           \
+    X(Enable, void, (GLenum))                                                                              \
+    X(Disable, void, (GLenum))                                                                             \
+    X(BlendFunc, void, (GLenum, GLenum))                                                                   \
+    X(DepthFunc, void, (GLenum))                                                                           \
+    X(DepthMask, void, (GLboolean))                                                                        \
+    X(FrontFace, void, (GLenum))                                                                           \
+    X(GenVertexArrays, void, (GLsizei, GLuint*))                                                           \
+    X(BindVertexArray, void, (GLuint))                                                                     \
+    X(DeleteVertexArrays, void, (GLsizei, const GLuint*))                                                  \
+    X(GenBuffers, void, (GLsizei, GLuint*))                                                                \
+    X(BindBuffer, void, (GLenum, GLuint))                                                                  \
+    X(BufferData, void, (GLenum, GLsizeiptr, const void*, GLenum))                                         \
+    X(DeleteBuffers, void, (GLsizei, const GLuint*))                                                       \
+    X(EnableVertexAttribArray, void, (GLuint))                                                             \
+    X(VertexAttribPointer, void, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))                 \
+    X(VertexAttribDivisor, void, (GLuint, GLuint))                                                         \
+    X(CreateShader, GLuint, (GLenum))                                                                      \
+    X(ShaderSource, void, (GLuint, GLsizei, const GLchar* const*, const GLint*))                           \
+    X(CompileShader, void, (GLuint))                                                                       \
+    X(GetShaderiv, void, (GLuint, GLenum, GLint*))                                                         \
+    X(GetShaderInfoLog, void, (GLuint, GLsizei, GLsizei*, GLchar*))                                        \
+    X(DeleteShader, void, (GLuint))                                                                        \
+    X(CreateProgram, GLuint, ())                                                                           \
+    X(AttachShader, void, (GLuint, GLuint))                                                                \
+    X(LinkProgram, void, (GLuint))                                                                         \
+    X(GetProgramiv, void, (GLuint, GLenum, GLint*))                                                        \
+    X(GetProgramInfoLog, void, (GLuint, GLsizei, GLsizei*, GLchar*))                                       \
+    X(DeleteProgram, void, (GLuint))                                                                       \
+    X(UseProgram, void, (GLuint))                                                                          \
+    X(GetUniformLocation, GLint, (GLuint, const GLchar*))                                                  \
+    X(Uniform1i, void, (GLint, GLint))                                                                     \
+    X(Uniform1f, void, (GLint, GLfloat))                                                                   \
+    X(Uniform2f, void, (GLint, GLfloat, GLfloat))                                                          \
+    X(Uniform3f, void, (GLint, GLfloat, GLfloat, GLfloat))                                                 \
+    X(Uniform4f, void, (GLint, GLfloat, GLfloat, GLfloat, GLfloat))                                        \
+    X(UniformMatrix4fv, void, (GLint, GLsizei, GLboolean, const GLfloat*))                                 \
+    X(DrawArrays, void, (GLenum, GLint, GLsizei))                                                          \
+    X(DrawElementsInstanced, void, (GLenum, GLsizei, GLenum, const void*, GLsizei))                        \
+    X(GenTextures, void, (GLsizei, GLuint*))                                                               \
+    X(BindTexture, void, (GLenum, GLuint))                                                                 \
+    X(DeleteTextures, void, (GLsizei, const GLuint*))                                                      \
+    X(ActiveTexture, void, (GLenum))                                                                       \
+    X(TexImage2D, void, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))      \
+    X(TexParameteri, void, (GLenum, GLenum, GLint))                                                        \
+    X(PixelStorei, void, (GLenum, GLint))                                                                  \
+    X(ReadBuffer, void, (GLenum))                                                                          \
+    X(ReadPixels, void, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))
+
+// The loaded entry points: api.DrawArrays(...).
+struct Api {
+#define RC_GL_MEMBER(name, ret, params) ret(*name) params = nullptr;
+    RC_GL_FUNCTIONS(RC_GL_MEMBER)
+#undef RC_GL_MEMBER
+
+    // Loads every entry point as "gl" + name through getProc (SDL_GL_GetProcAddress). False,
+    // naming the first missing one in error, when the context lacks any.
+    bool Load(void* (*getProc)(const char*), std::string& error);
+};
+
+} // namespace rc::gl

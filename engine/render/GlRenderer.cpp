@@ -1,0 +1,374 @@
+#include "engine/render/GlRenderer.h"
+
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Log.h"
+#include "engine/render/RenderSettings.h"
+
+namespace rc {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in mat4 a_model;
+layout(location = 6) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec3 v_normal;
+out vec4 v_color;
+void main() {
+    v_normal = transpose(inverse(mat3(a_model))) * a_normal;
+    v_color = a_color;
+    gl_Position = u_viewProj * (a_model * vec4(a_position, 1.0));
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 v_normal;
+in vec4 v_color;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambient;
+uniform float u_unlit;
+out vec4 o_color;
+void main() {
+    vec3 n = normalize(v_normal);
+    float diffuse = max(dot(n, -u_sunDirection), 0.0);
+    vec3 lit = v_color.rgb * (u_ambient + u_sunColor * diffuse);
+    o_color = vec4(mix(lit, v_color.rgb, u_unlit), v_color.a);
+}
+)";
+
+// A triangle that covers the screen, from gl_VertexID alone.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProj;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform float u_exposure;
+out vec4 o_color;
+void main() {
+    vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w);
+    vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y)) : mix(u_horizon, u_horizon * 0.55, min(-dir.y * 4.0, 1.0));
+    o_color = vec4(sky * u_exposure, 1.0);
+}
+)";
+
+const char* kTextVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kTextFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+void main() {
+    o_color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv).x);
+}
+)";
+
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+} // namespace
+
+GlRenderer::GlRenderer(Log& log, void* (*getProc)(const char*), std::filesystem::path fontFile) : log_(log) {
+    std::string error;
+    if (!gl_.Load(getProc, error)) {
+        log_.Error("renderer: " + error);
+        return;
+    }
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) meshes_[static_cast<size_t>(i)] = MeshFactory::Create(static_cast<PrimitiveMesh>(i));
+    if (!font_.Load(fontFile, error)) log_.Error("renderer: " + error + "; text is not drawn");
+    ok_ = BuildGpu();
+}
+
+GlRenderer::~GlRenderer() {
+    if (gpuBuilt_) DeleteGpu();
+}
+
+std::string GlRenderer::glDescription() const {
+    if (!gl_.GetString) return "no GL";
+    auto str = [this](gl::GLenum e) {
+        const gl::GLubyte* s = gl_.GetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(gl::RENDERER) + " / " + str(gl::VERSION);
+}
+
+void GlRenderer::SetDrawableSize(int width, int height) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+}
+
+void GlRenderer::ReleaseGpu() {
+    gpuMeshes_ = {};
+    programs_ = {};
+    emptyVao_ = textVao_ = textBuffer_ = fontTexture_ = 0;
+    gpuBuilt_ = false;
+}
+
+gl::GLuint GlRenderer::Compile(const char* vertex, const char* fragment, const char* what) {
+    auto stage = [&](gl::GLenum kind, const char* source) -> gl::GLuint {
+        gl::GLuint s = gl_.CreateShader(kind);
+        gl_.ShaderSource(s, 1, &source, nullptr);
+        gl_.CompileShader(s);
+        gl::GLint okay = 0;
+        gl_.GetShaderiv(s, gl::COMPILE_STATUS, &okay);
+        if (!okay) {
+            char info[1024] = {};
+            gl_.GetShaderInfoLog(s, sizeof info, nullptr, info);
+            log_.Error(std::string("renderer: ") + what + " shader does not compile: " + info);
+            gl_.DeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    gl::GLuint vs = stage(gl::VERTEX_SHADER, vertex);
+    gl::GLuint fs = stage(gl::FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) return 0;
+    gl::GLuint program = gl_.CreateProgram();
+    gl_.AttachShader(program, vs);
+    gl_.AttachShader(program, fs);
+    gl_.LinkProgram(program);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    gl::GLint okay = 0;
+    gl_.GetProgramiv(program, gl::LINK_STATUS, &okay);
+    if (!okay) {
+        char info[1024] = {};
+        gl_.GetProgramInfoLog(program, sizeof info, nullptr, info);
+        log_.Error(std::string("renderer: ") + what + " shaders do not link: " + info);
+        gl_.DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh) {
+    GpuMesh g;
+    gl_.GenVertexArrays(1, &g.vao);
+    gl_.BindVertexArray(g.vao);
+    gl_.GenBuffers(1, &g.vertices);
+    gl_.BindBuffer(gl::ARRAY_BUFFER, g.vertices);
+    gl_.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), gl::STATIC_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, gl::FLOAT, 0, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 3, gl::FLOAT, 0, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    gl_.GenBuffers(1, &g.indices);
+    gl_.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, g.indices);
+    gl_.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), gl::STATIC_DRAW);
+    g.indexCount = static_cast<gl::GLsizei>(mesh.indices.size());
+    // Per instance: the model matrix as four columns, then the colour.
+    gl_.GenBuffers(1, &g.instances);
+    gl_.BindBuffer(gl::ARRAY_BUFFER, g.instances);
+    for (gl::GLuint col = 0; col < 4; ++col) {
+        gl_.EnableVertexAttribArray(2 + col);
+        gl_.VertexAttribPointer(2 + col, 4, gl::FLOAT, 0, sizeof(InstanceData), Offset(offsetof(InstanceData, model) + col * sizeof(Vec4)));
+        gl_.VertexAttribDivisor(2 + col, 1);
+    }
+    gl_.EnableVertexAttribArray(6);
+    gl_.VertexAttribPointer(6, 4, gl::FLOAT, 0, sizeof(InstanceData), Offset(offsetof(InstanceData, color)));
+    gl_.VertexAttribDivisor(6, 1);
+    gl_.BindVertexArray(0);
+    return g;
+}
+
+bool GlRenderer::BuildGpu() {
+    programs_.mesh = Compile(kMeshVertex, kMeshFragment, "mesh");
+    programs_.sky = Compile(kSkyVertex, kSkyFragment, "sky");
+    programs_.text = Compile(kTextVertex, kTextFragment, "text");
+    gpuBuilt_ = true;
+    if (!programs_.mesh || !programs_.sky || !programs_.text) return false;
+    for (size_t i = 0; i < meshes_.size(); ++i) gpuMeshes_[i] = Upload(meshes_[i]);
+    gl_.GenVertexArrays(1, &emptyVao_);
+
+    gl_.GenVertexArrays(1, &textVao_);
+    gl_.BindVertexArray(textVao_);
+    gl_.GenBuffers(1, &textBuffer_);
+    gl_.BindBuffer(gl::ARRAY_BUFFER, textBuffer_);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, gl::FLOAT, 0, sizeof(TextVertex), Offset(offsetof(TextVertex, position)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 2, gl::FLOAT, 0, sizeof(TextVertex), Offset(offsetof(TextVertex, uv)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 4, gl::FLOAT, 0, sizeof(TextVertex), Offset(offsetof(TextVertex, color)));
+    gl_.BindVertexArray(0);
+
+    if (font_.loaded()) {
+        gl_.GenTextures(1, &fontTexture_);
+        gl_.BindTexture(gl::TEXTURE_2D, fontTexture_);
+        gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+        gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::R8), font_.width(), font_.height(), 0, gl::RED, gl::UNSIGNED_BYTE, font_.bitmap().data());
+        gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+        gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+        gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+        gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    }
+    return true;
+}
+
+void GlRenderer::DeleteGpu() {
+    for (GpuMesh& g : gpuMeshes_) {
+        gl::GLuint buffers[] = {g.vertices, g.indices, g.instances};
+        gl_.DeleteBuffers(3, buffers);
+        gl_.DeleteVertexArrays(1, &g.vao);
+    }
+    gl::GLuint vaos[] = {emptyVao_, textVao_};
+    gl_.DeleteVertexArrays(2, vaos);
+    gl_.DeleteBuffers(1, &textBuffer_);
+    gl_.DeleteTextures(1, &fontTexture_);
+    for (gl::GLuint p : {programs_.mesh, programs_.sky, programs_.text})
+        if (p) gl_.DeleteProgram(p);
+    ReleaseGpu();
+}
+
+void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list) {
+    if (!ok_) return;
+    if (!gpuBuilt_ && !BuildGpu()) {
+        ok_ = false;
+        return;
+    }
+    gl_.Viewport(0, 0, width_, height_);
+    const RenderSettings* settings = engine.Service<RenderSettings>();
+    const Color ambient = settings ? settings->ambientLight : Color(0.4f, 0.4f, 0.45f, 1);
+    gl_.ClearColor(ambient.x, ambient.y, ambient.z, 1);
+    gl_.DepthMask(1);
+    gl_.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
+
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    if (list.skybox()) DrawSky(camera, list.skybox());
+    if (!camera) {
+        DrawText(list);
+        return;
+    }
+    viewProj_ = camera->projection(aspect) * camera->view();
+
+    // Our frame is left-handed, so outward faces wind clockwise on the screen.
+    gl_.Enable(gl::DEPTH_TEST);
+    gl_.DepthFunc(gl::LEQUAL);
+    gl_.Enable(gl::CULL_FACE);
+    gl_.FrontFace(gl::CW);
+    gl_.Disable(gl::BLEND);
+    gl_.UseProgram(programs_.mesh);
+    gl_.UniformMatrix4fv(gl_.GetUniformLocation(programs_.mesh, "u_viewProj"), 1, 0, &viewProj_[0][0]);
+    if (settings) {
+        Vec3 sun = glm::normalize(settings->sunDirection);
+        Vec3 sunColor = Vec3(settings->sunColor) * settings->sunIntensity;
+        gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_sunDirection"), sun.x, sun.y, sun.z);
+        gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_sunColor"), sunColor.x, sunColor.y, sunColor.z);
+    } else {
+        gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_sunDirection"), 0, -1, 0);
+        gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_sunColor"), 1, 1, 1);
+    }
+    gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_ambient"), ambient.x, ambient.y, ambient.z);
+    for (const DrawBatch& batch : list.batches()) DrawInstanced(batch);
+
+    if (!list.particles().instances.empty()) {
+        gl_.Enable(gl::BLEND);
+        gl_.BlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
+        gl_.DepthMask(0);
+        gl_.Disable(gl::CULL_FACE);
+        DrawInstanced(list.particles());
+        gl_.DepthMask(1);
+    }
+    gl_.BindVertexArray(0);
+    DrawText(list);
+}
+
+void GlRenderer::DrawSky(const Camera* camera, const Material* sky) {
+    Mat4 rotationOnly(1);
+    Mat4 projection = glm::perspectiveLH_NO(60 * kDegToRad, static_cast<float>(width_) / static_cast<float>(height_), 0.3f, 1000.f);
+    if (camera) {
+        rotationOnly = camera->view();
+        rotationOnly[3] = Vec4(0, 0, 0, 1);
+        projection = camera->projection(static_cast<float>(width_) / static_cast<float>(height_));
+    }
+    Mat4 inverse = glm::inverse(projection * rotationOnly);
+    float exposure = sky->GetFloat("_Exposure", 1);
+    gl_.Disable(gl::DEPTH_TEST);
+    gl_.Disable(gl::CULL_FACE);
+    gl_.Disable(gl::BLEND);
+    gl_.UseProgram(programs_.sky);
+    gl_.UniformMatrix4fv(gl_.GetUniformLocation(programs_.sky, "u_inverseViewProj"), 1, 0, &inverse[0][0]);
+    gl_.Uniform3f(gl_.GetUniformLocation(programs_.sky, "u_zenith"), sky->color.x, sky->color.y, sky->color.z);
+    gl_.Uniform3f(gl_.GetUniformLocation(programs_.sky, "u_horizon"), sky->tint.x, sky->tint.y, sky->tint.z);
+    gl_.Uniform1f(gl_.GetUniformLocation(programs_.sky, "u_exposure"), exposure);
+    gl_.BindVertexArray(emptyVao_);
+    gl_.DrawArrays(gl::TRIANGLES, 0, 3);
+}
+
+void GlRenderer::DrawInstanced(const DrawBatch& batch) {
+    if (batch.instances.empty()) return;
+    const GpuMesh& g = gpuMeshes_[static_cast<size_t>(batch.mesh)];
+    gl_.Uniform1f(gl_.GetUniformLocation(programs_.mesh, "u_unlit"), batch.unlit ? 1.f : 0.f);
+    gl_.BindVertexArray(g.vao);
+    gl_.BindBuffer(gl::ARRAY_BUFFER, g.instances);
+    gl_.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(batch.instances.size() * sizeof(InstanceData)), batch.instances.data(), gl::STREAM_DRAW);
+    gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(batch.instances.size()));
+}
+
+void GlRenderer::DrawText(const DrawList& list) {
+    Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
+    UiPainter::Paint(list.labels(), font_, screen, textVertices_);
+    if (textVertices_.empty() || !fontTexture_) return;
+    gl_.Disable(gl::DEPTH_TEST);
+    gl_.Disable(gl::CULL_FACE);
+    gl_.Enable(gl::BLEND);
+    gl_.BlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
+    gl_.UseProgram(programs_.text);
+    gl_.Uniform2f(gl_.GetUniformLocation(programs_.text, "u_screen"), screen.x, screen.y);
+    gl_.Uniform1i(gl_.GetUniformLocation(programs_.text, "u_atlas"), 0);
+    gl_.ActiveTexture(gl::TEXTURE0);
+    gl_.BindTexture(gl::TEXTURE_2D, fontTexture_);
+    gl_.BindVertexArray(textVao_);
+    gl_.BindBuffer(gl::ARRAY_BUFFER, textBuffer_);
+    gl_.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)), textVertices_.data(), gl::STREAM_DRAW);
+    gl_.DrawArrays(gl::TRIANGLES, 0, static_cast<gl::GLsizei>(textVertices_.size()));
+    gl_.BindVertexArray(0);
+    gl_.Disable(gl::BLEND);
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!ok_) return false;
+    width = width_;
+    height = height_;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+    gl_.PixelStorei(gl::PACK_ALIGNMENT, 1);
+    gl_.ReadBuffer(gl::BACK);
+    gl_.ReadPixels(0, 0, width, height, gl::RGBA, gl::UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row);
+    return true;
+}
+
+} // namespace rc

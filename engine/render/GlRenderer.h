@@ -1,0 +1,77 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiPainter.h"
+
+namespace rc {
+
+class Log;
+
+// Draws on the current OpenGL 3.3 core context (the GLES 3.0 subset): a gradient sky, lit
+// mesh batches drawn instanced, particle billboards, then text. Meshes, the font atlas and
+// shader sources live on the CPU, so after a lost context ReleaseGpu + the next frame rebuild
+// everything.
+class GlRenderer : public Renderer {
+public:
+    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // getProc: SDL_GL_GetProcAddress, with the context current. Check ok() after.
+    GlRenderer(Log& log, void* (*getProc)(const char*), std::filesystem::path fontFile = kDefaultFont);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool ok() const { return ok_; }
+    std::string glDescription() const;  // "renderer / version"
+
+    void SetDrawableSize(int width, int height);
+    // The context is gone: forget every GPU name (they died with it); the next frame rebuilds.
+    void ReleaseGpu();
+    // The last frame's colour buffer as RGBA rows, top row first.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+protected:
+    void Draw(Engine& engine, const Camera* camera, const DrawList& list) override;
+
+private:
+    struct GpuMesh {
+        gl::GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+        gl::GLsizei indexCount = 0;
+    };
+    struct Programs {
+        gl::GLuint mesh = 0, sky = 0, text = 0;
+    };
+
+    bool BuildGpu();
+    void DeleteGpu();
+    gl::GLuint Compile(const char* vertex, const char* fragment, const char* what);
+    GpuMesh Upload(const Mesh& mesh);
+    void DrawSky(const Camera* camera, const Material* sky);
+    void DrawInstanced(const DrawBatch& batch);
+    void DrawText(const DrawList& list);
+
+    Log& log_;
+    gl::Api gl_;
+    bool ok_ = false;
+    bool gpuBuilt_ = false;
+    int width_ = 1, height_ = 1;
+    std::array<Mesh, kPrimitiveMeshCount> meshes_;
+    std::array<GpuMesh, kPrimitiveMeshCount> gpuMeshes_{};
+    Programs programs_;
+    gl::GLuint emptyVao_ = 0;
+    gl::GLuint textVao_ = 0, textBuffer_ = 0, fontTexture_ = 0;
+    FontAtlas font_;
+    std::vector<TextVertex> textVertices_;
+    Mat4 viewProj_{1};
+};
+
+} // namespace rc

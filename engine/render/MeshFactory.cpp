@@ -1,0 +1,234 @@
+#include "engine/render/MeshFactory.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace rc {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Named {
+    PrimitiveMesh kind;
+    std::string_view name;
+};
+constexpr std::array<Named, kPrimitiveMeshCount> kNames{{
+    {PrimitiveMesh::Box, "box"},
+    {PrimitiveMesh::Sphere, "sphere"},
+    {PrimitiveMesh::Cylinder, "cylinder"},
+    {PrimitiveMesh::Capsule, "capsule"},
+    {PrimitiveMesh::Ramp, "ramp"},
+    {PrimitiveMesh::Pipe, "pipe"},
+    {PrimitiveMesh::Torus, "torus"},
+    {PrimitiveMesh::Quad, "quad"},
+}};
+
+uint32_t AddVertex(Mesh& m, Vec3 p, Vec3 n) {
+    m.vertices.push_back({p, glm::normalize(n)});
+    return static_cast<uint32_t>(m.vertices.size() - 1);
+}
+
+// Winds each triangle to agree with its vertex normals, so no generator has to get the
+// order right by hand.
+void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
+    const auto& va = m.vertices[a];
+    const auto& vb = m.vertices[b];
+    const auto& vc = m.vertices[c];
+    Vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
+    if (glm::dot(face, va.normal + vb.normal + vc.normal) < 0) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+// a, b, c, d go round the quad.
+void AddQuad(Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    AddTriangle(m, a, b, c);
+    AddTriangle(m, a, c, d);
+}
+
+// Quads between rows of a (rows x cols) grid of vertices starting at first.
+void AddGrid(Mesh& m, uint32_t first, int rows, int cols) {
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < cols; ++c) {
+            uint32_t i = first + static_cast<uint32_t>(r * cols + c);
+            uint32_t below = i + static_cast<uint32_t>(cols);
+            AddQuad(m, i, i + 1, below + 1, below);
+        }
+}
+
+Vec3 Ring(float angle, float radius, float y) { return Vec3(std::cos(angle) * radius, y, std::sin(angle) * radius); }
+
+// A closed disc of radius r in the plane y, facing along normal.
+void AddDisc(Mesh& m, int slices, float r, float y, Vec3 normal) {
+    uint32_t centre = AddVertex(m, Vec3(0, y, 0), normal);
+    for (int j = 0; j <= slices; ++j) AddVertex(m, Ring(2 * kPi * j / slices, r, y), normal);
+    for (int j = 0; j < slices; ++j) AddTriangle(m, centre, centre + 1 + j, centre + 2 + j);
+}
+
+} // namespace
+
+std::optional<PrimitiveMesh> MeshFactory::Parse(std::string_view name) {
+    for (const auto& n : kNames)
+        if (n.name == name) return n.kind;
+    return std::nullopt;
+}
+
+std::string_view MeshFactory::Name(PrimitiveMesh kind) {
+    for (const auto& n : kNames)
+        if (n.kind == kind) return n.name;
+    return "box";
+}
+
+Mesh MeshFactory::Create(PrimitiveMesh kind) {
+    switch (kind) {
+    case PrimitiveMesh::Box: return Box();
+    case PrimitiveMesh::Sphere: return Sphere();
+    case PrimitiveMesh::Cylinder: return Cylinder();
+    case PrimitiveMesh::Capsule: return Capsule();
+    case PrimitiveMesh::Ramp: return Ramp();
+    case PrimitiveMesh::Pipe: return Pipe();
+    case PrimitiveMesh::Torus: return Torus();
+    case PrimitiveMesh::Quad: return Quad();
+    }
+    return Box();
+}
+
+Mesh MeshFactory::Box() {
+    Mesh m;
+    const std::array<Vec3, 3> axes{Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.f, 1.f}) {
+            Vec3 n = axes[axis] * sign;
+            Vec3 u = axes[(axis + 1) % 3] * 0.5f;
+            Vec3 v = axes[(axis + 2) % 3] * 0.5f;
+            Vec3 c = n * 0.5f;
+            uint32_t a = AddVertex(m, c - u - v, n);
+            AddVertex(m, c + u - v, n);
+            AddVertex(m, c + u + v, n);
+            AddVertex(m, c - u + v, n);
+            AddQuad(m, a, a + 1, a + 2, a + 3);
+        }
+    return m;
+}
+
+Mesh MeshFactory::Sphere(int slices, int stacks) {
+    Mesh m;
+    for (int i = 0; i <= stacks; ++i) {
+        float phi = kPi * i / stacks;
+        for (int j = 0; j <= slices; ++j) {
+            Vec3 dir = Ring(2 * kPi * j / slices, std::sin(phi), std::cos(phi));
+            AddVertex(m, dir * 0.5f, dir);
+        }
+    }
+    AddGrid(m, 0, stacks + 1, slices + 1);
+    return m;
+}
+
+Mesh MeshFactory::Cylinder(int slices) {
+    Mesh m;
+    for (float y : {1.f, -1.f})
+        for (int j = 0; j <= slices; ++j) {
+            float a = 2 * kPi * j / slices;
+            AddVertex(m, Ring(a, 0.5f, y), Ring(a, 1, 0));
+        }
+    AddGrid(m, 0, 2, slices + 1);
+    AddDisc(m, slices, 0.5f, 1, Vec3(0, 1, 0));
+    AddDisc(m, slices, 0.5f, -1, Vec3(0, -1, 0));
+    return m;
+}
+
+Mesh MeshFactory::Capsule(int slices, int stacksPerCap) {
+    Mesh m;
+    // Two hemispheres; the band between their equators is the straight middle.
+    for (int cap = 0; cap < 2; ++cap) {
+        float offset = cap == 0 ? 0.5f : -0.5f;
+        for (int i = 0; i <= stacksPerCap; ++i) {
+            float phi = kPi * 0.5f * (cap + static_cast<float>(i) / stacksPerCap);
+            for (int j = 0; j <= slices; ++j) {
+                Vec3 dir = Ring(2 * kPi * j / slices, std::sin(phi), std::cos(phi));
+                AddVertex(m, dir * 0.5f + Vec3(0, offset, 0), dir);
+            }
+        }
+    }
+    AddGrid(m, 0, 2 * (stacksPerCap + 1), slices + 1);
+    return m;
+}
+
+Mesh MeshFactory::Ramp() {
+    Mesh m;
+    auto quad = [&m](Vec3 n, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+        uint32_t i = AddVertex(m, a, n);
+        AddVertex(m, b, n);
+        AddVertex(m, c, n);
+        AddVertex(m, d, n);
+        AddQuad(m, i, i + 1, i + 2, i + 3);
+    };
+    auto tri = [&m](Vec3 n, Vec3 a, Vec3 b, Vec3 c) {
+        uint32_t i = AddVertex(m, a, n);
+        AddVertex(m, b, n);
+        AddVertex(m, c, n);
+        AddTriangle(m, i, i + 1, i + 2);
+    };
+    const float h = 0.5f;
+    quad(Vec3(0, -1, 0), Vec3(-h, -h, -h), Vec3(h, -h, -h), Vec3(h, -h, h), Vec3(-h, -h, h));
+    quad(Vec3(0, 0, 1), Vec3(-h, -h, h), Vec3(h, -h, h), Vec3(h, h, h), Vec3(-h, h, h));
+    quad(Vec3(0, 1, -1), Vec3(-h, -h, -h), Vec3(h, -h, -h), Vec3(h, h, h), Vec3(-h, h, h));
+    tri(Vec3(-1, 0, 0), Vec3(-h, -h, -h), Vec3(-h, -h, h), Vec3(-h, h, h));
+    tri(Vec3(1, 0, 0), Vec3(h, -h, -h), Vec3(h, -h, h), Vec3(h, h, h));
+    return m;
+}
+
+Mesh MeshFactory::Pipe(int slices) {
+    Mesh m;
+    const float outer = 0.5f, inner = 0.4f;
+    auto ringPoint = [](float a, float r, float z) { return Vec3(std::cos(a) * r, std::sin(a) * r, z); };
+    // Walls: outer facing out, inner facing the axis.
+    for (float r : {outer, inner}) {
+        uint32_t first = static_cast<uint32_t>(m.vertices.size());
+        float facing = r == outer ? 1.f : -1.f;
+        for (float z : {-0.5f, 0.5f})
+            for (int j = 0; j <= slices; ++j) {
+                float a = 2 * kPi * j / slices;
+                AddVertex(m, ringPoint(a, r, z), ringPoint(a, facing, 0));
+            }
+        AddGrid(m, first, 2, slices + 1);
+    }
+    // The two rims.
+    for (float z : {-0.5f, 0.5f}) {
+        uint32_t first = static_cast<uint32_t>(m.vertices.size());
+        for (float r : {outer, inner})
+            for (int j = 0; j <= slices; ++j) AddVertex(m, ringPoint(2 * kPi * j / slices, r, z), Vec3(0, 0, z * 2));
+        AddGrid(m, first, 2, slices + 1);
+    }
+    return m;
+}
+
+Mesh MeshFactory::Torus(int ringSegments, int tubeSegments) {
+    Mesh m;
+    const float major = 0.4f, minor = 0.1f;
+    for (int i = 0; i <= ringSegments; ++i) {
+        float theta = 2 * kPi * i / ringSegments;
+        Vec3 centre(std::cos(theta) * major, std::sin(theta) * major, 0);
+        for (int j = 0; j <= tubeSegments; ++j) {
+            float phi = 2 * kPi * j / tubeSegments;
+            Vec3 dir(std::cos(theta) * std::cos(phi), std::sin(theta) * std::cos(phi), std::sin(phi));
+            AddVertex(m, centre + dir * minor, dir);
+        }
+    }
+    AddGrid(m, 0, ringSegments + 1, tubeSegments + 1);
+    return m;
+}
+
+Mesh MeshFactory::Quad() {
+    Mesh m;
+    Vec3 n(0, 0, -1);
+    uint32_t a = AddVertex(m, Vec3(-0.5f, -0.5f, 0), n);
+    AddVertex(m, Vec3(0.5f, -0.5f, 0), n);
+    AddVertex(m, Vec3(0.5f, 0.5f, 0), n);
+    AddVertex(m, Vec3(-0.5f, 0.5f, 0), n);
+    AddQuad(m, a, a + 1, a + 2, a + 3);
+    return m;
+}
+
+} // namespace rc

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+
+namespace rc {
+
+// Draws a generated mesh with its object's world transform (scale included).
+class MeshRenderer : public Component {
+public:
+    std::string mesh = "box";                   // = "box"  box, sphere, cylinder, capsule, ramp, pipe, torus, quad
+    std::shared_ptr<const Material> material;   // = none   its colour and shader win over `color`
+    Color color{1, 1, 1, 1};                    // = white  used when there is no material
+    bool castShadows = true;                    // = true   kept for content; no shadows are drawn yet
+
+    // The mesh to draw. An unknown name gives one error line (per name) and a box.
+    PrimitiveMesh primitive() const;
+    Color drawColor() const { return material ? material->color : color; }
+
+private:
+    mutable std::string resolvedName_;
+    mutable PrimitiveMesh resolved_ = PrimitiveMesh::Box;
+    mutable bool resolvedOnce_ = false;
+};
+
+class TypeRegistry;
+// Registers the render components for content (MeshRenderer).
+void RegisterRenderTypes(TypeRegistry& types);
+
+} // namespace rc

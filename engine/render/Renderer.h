@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/DrawList.h"
+
+namespace rc {
+
+class Camera;
+
+// Draws the active objects through Camera::main each frame (in the Render hook, after
+// LateUpdate). Subclasses say how: on a GPU, or by counting.
+class Renderer : public EngineSystem {
+public:
+    void Render(Engine& engine) final;
+
+    const DrawList& drawList() const { return list_; }
+    const RenderStats& lastFrame() const { return last_; }
+    int64_t framesDrawn() const { return frames_; }
+    int64_t totalDrawCalls() const { return totalDrawCalls_; }
+
+protected:
+    virtual void Draw(Engine& engine, const Camera* camera, const DrawList& list) = 0;
+
+private:
+    DrawList list_;
+    RenderStats last_;
+    int64_t frames_ = 0;
+    int64_t totalDrawCalls_ = 0;
+};
+
+} // namespace rc
