@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/DesktopInput.h"
+#include "app/DesktopLife.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
@@ -141,29 +142,22 @@ int RunDesktop(const RunOptions& options) {
     const int frameLimit = capture ? std::max(options.frames, 1) : -1;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::vector<double> frameMs;
-    bool paused = false, quit = false;
+    DesktopLife life;
+    bool quit = false;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!quit && !engine.quitRequested() && (frameLimit < 0 || static_cast<int>(frameMs.size()) < frameLimit)) {
         SDL_Event event;
         // While in the background the loop sleeps on events instead of drawing.
-        bool got = paused ? SDL_WaitEventTimeout(&event, 250) : SDL_PollEvent(&event);
+        bool got = life.paused() ? SDL_WaitEventTimeout(&event, 250) : SDL_PollEvent(&event);
         while (got) {
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
-            AppLife life = desktopInput.Handle(event);
-            if (life == AppLife::Quit) quit = true;
-            if (life == AppLife::Background && !paused) {
-                paused = true;
-                engine.SetApplicationFocus(false);
-                engine.SetApplicationPaused(true);
-            } else if (life == AppLife::Foreground && paused) {
-                paused = false;
-                engine.SetApplicationPaused(false);
-                engine.SetApplicationFocus(true);
-                last = SDL_GetPerformanceCounter();
-            }
+            AppLife change = desktopInput.Handle(event);
+            if (change == AppLife::Quit) quit = true;
+            // Back from the background: the time away is not a frame.
+            if (life.Apply(change, engine) && !life.paused()) last = SDL_GetPerformanceCounter();
             got = SDL_PollEvent(&event);
         }
-        if (quit || paused) continue;
+        if (quit || life.paused()) continue;
         Uint64 now = SDL_GetPerformanceCounter();
         double seconds = std::min(static_cast<double>(now - last) / ticksPerSecond, 0.1);
         last = now;

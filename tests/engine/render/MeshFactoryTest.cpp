@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/MeshFactory.h"
+
+namespace rc {
+namespace {
+
+struct PrimitiveCase {
+    const char* name;
+    size_t vertices;
+    size_t indices;
+    Vec3 boundsMin;
+    Vec3 boundsMax;
+    bool convex;      // every face looks away from `inside`
+    Vec3 inside{0};
+};
+
+std::ostream& operator<<(std::ostream& os, const PrimitiveCase& c) { return os << c.name; }
+
+// Default tessellations: sphere 24x16, cylinder 24, capsule 24 with 8 stacks a cap, pipe 24,
+// torus 32x12.
+const PrimitiveCase kPrimitives[] = {
+    {"box", 24, 36, Vec3(-0.5f), Vec3(0.5f), true},
+    {"sphere", 17 * 25, 16 * 24 * 6, Vec3(-0.5f), Vec3(0.5f), true},
+    {"cylinder", 2 * 25 + 2 * 26, 24 * 6 + 2 * 24 * 3, Vec3(-0.5f, -1, -0.5f), Vec3(0.5f, 1, 0.5f), true},
+    {"capsule", 18 * 25, 17 * 24 * 6, Vec3(-0.5f, -1, -0.5f), Vec3(0.5f, 1, 0.5f), true},
+    {"ramp", 18, 24, Vec3(-0.5f), Vec3(0.5f), true, Vec3(0, -0.2f, 0.2f)},
+    {"pipe", 8 * 25, 4 * 24 * 6, Vec3(-0.5f), Vec3(0.5f), false},
+    {"torus", 33 * 13, 32 * 12 * 6, Vec3(-0.5f, -0.5f, -0.1f), Vec3(0.5f, 0.5f, 0.1f), false},
+    {"quad", 4, 6, Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0), false},
+};
+
+class MeshFactoryTest : public ::testing::TestWithParam<PrimitiveCase> {
+protected:
+    Mesh mesh = MeshFactory::Create(*MeshFactory::Parse(GetParam().name));
+};
+
+void ExpectNear(Vec3 actual, Vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+TEST_P(MeshFactoryTest, CountsAndBounds) {
+    EXPECT_EQ(mesh.vertices.size(), GetParam().vertices);
+    EXPECT_EQ(mesh.indices.size(), GetParam().indices);
+    ExpectNear(mesh.boundsMin(), GetParam().boundsMin);
+    ExpectNear(mesh.boundsMax(), GetParam().boundsMax);
+}
+
+TEST_P(MeshFactoryTest, IndicesInRangeAndNormalsUnitLength) {
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    for (uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+    for (const MeshVertex& v : mesh.vertices) ASSERT_NEAR(glm::length(v.normal), 1.f, 1e-4f);
+}
+
+// The renderer culls back faces, so a triangle wound against its normals would vanish.
+TEST_P(MeshFactoryTest, TrianglesWindAroundTheirNormals) {
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const MeshVertex& a = mesh.vertices[mesh.indices[t]];
+        const MeshVertex& b = mesh.vertices[mesh.indices[t + 1]];
+        const MeshVertex& c = mesh.vertices[mesh.indices[t + 2]];
+        Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-7f) continue;  // the collapsed triangles at a pole
+        ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << t / 3;
+    }
+}
+
+class ConvexMeshTest : public MeshFactoryTest {};
+
+TEST_P(ConvexMeshTest, FacesLookOutwards) {
+    for (const MeshVertex& v : mesh.vertices)
+        ASSERT_GT(glm::dot(v.normal, v.position - GetParam().inside), 0) << v.position.x << "," << v.position.y << "," << v.position.z;
+}
+
+std::vector<PrimitiveCase> ConvexPrimitives() {
+    std::vector<PrimitiveCase> out;
+    for (const auto& c : kPrimitives)
+        if (c.convex) out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, MeshFactoryTest, ::testing::ValuesIn(kPrimitives),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Primitives, ConvexMeshTest, ::testing::ValuesIn(ConvexPrimitives()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshFactoryNames, EveryPrimitiveRoundTripsAndUnknownNamesAreRefused) {
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
+        auto kind = static_cast<PrimitiveMesh>(i);
+        EXPECT_EQ(MeshFactory::Parse(MeshFactory::Name(kind)), kind);
+    }
+    EXPECT_FALSE(MeshFactory::Parse("Box"));  // names are lower case, as content writes them
+    EXPECT_FALSE(MeshFactory::Parse(""));
+    EXPECT_FALSE(MeshFactory::Parse("teapot"));
+}
+
+} // namespace
+} // namespace rc

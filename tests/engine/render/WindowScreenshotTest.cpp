@@ -1,0 +1,159 @@
+// Renders the fixture scene in a real window under Xvfb (Mesa's software GL) and checks the
+// screenshot at the places the scene puts things.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "tests/support/TestEngine.h"
+
+namespace rc {
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // RGB, top row first
+    std::string skipReason;       // set when no GL can be had
+    std::string failure;          // set when the program misbehaved
+    std::string output;
+
+    Rgb at(int x, int y) const {
+        const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+std::string Run(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return out;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+    return out;
+}
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+Screenshot Take(const test::TempDir& dir) {
+    Screenshot shot;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        shot.skipReason = "xvfb-run is not installed; no window can be opened";
+        return shot;
+    }
+    const std::string png = (dir.path() / "x.png").string();
+    // The GL driver's own allocations are not ours to account for.
+    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" " +
+                                std::string(ROLLCOURSE_BINARY) + " --content " ROLLCOURSE_TEST_FIXTURES "/render --data-dir " +
+                                dir.path().string() + " --scene Level1 --frames 30 --screenshot " + png + " --window 540x960 2>&1";
+    shot.output = Run(command);
+    for (const char* noGl : {"cannot start SDL video", "cannot open a window", "cannot get an OpenGL 3.3 core context"})
+        if (Contains(shot.output, noGl)) {
+            shot.skipReason = "no OpenGL 3.3 core context under Xvfb: " + shot.output;
+            return shot;
+        }
+    int channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 3), stbi_image_free);
+    if (!data) {
+        shot.failure = "no screenshot was saved; the program said:\n" + shot.output;
+        return shot;
+    }
+    shot.pixels.assign(data.get(), data.get() + static_cast<size_t>(shot.width) * shot.height * 3);
+    return shot;
+}
+
+class WindowScreenshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<test::TempDir>();
+        shot_ = std::make_unique<Screenshot>(Take(*dir_));
+    }
+    static void TearDownTestSuite() {
+        shot_.reset();
+        dir_.reset();
+    }
+    void SetUp() override {
+        if (!shot_->skipReason.empty()) GTEST_SKIP() << shot_->skipReason;
+        ASSERT_TRUE(shot_->failure.empty()) << shot_->failure;
+        ASSERT_EQ(shot_->width, 540);
+        ASSERT_EQ(shot_->height, 960);
+    }
+    static const Screenshot& shot() { return *shot_; }
+
+private:
+    static inline std::unique_ptr<test::TempDir> dir_;
+    static inline std::unique_ptr<Screenshot> shot_;
+};
+
+bool SkyBlue(Rgb c) { return c.b > 150 && c.b > c.r + 40 && c.b > c.g + 20; }
+
+TEST_F(WindowScreenshot, IsNotBlankAndReportsItsFrames) {
+    int differing = 0;
+    Rgb first = shot().at(0, 0);
+    for (int y = 0; y < shot().height; y += 7)
+        for (int x = 0; x < shot().width; x += 7) {
+            Rgb c = shot().at(x, y);
+            if (std::abs(c.r - first.r) + std::abs(c.g - first.g) + std::abs(c.b - first.b) > 60) ++differing;
+        }
+    EXPECT_GT(differing, 500);
+    EXPECT_TRUE(Contains(shot().output, "info: frames 30, p50 ")) << shot().output;
+    EXPECT_TRUE(Contains(shot().output, "draw calls per frame 5.0")) << shot().output;
+}
+
+TEST_F(WindowScreenshot, TopRowsAreSky) {
+    for (int y = 0; y < 80; y += 4)
+        for (int x = 300; x < shot().width; x += 8) {
+            Rgb c = shot().at(x, y);
+            ASSERT_TRUE(SkyBlue(c)) << x << "," << y << ": " << c.r << " " << c.g << " " << c.b;
+        }
+}
+
+struct Probe {
+    const char* name;
+    int x, y;  // pixels from the top left of the 540x960 window
+    std::function<bool(Rgb)> expect;
+};
+
+std::ostream& operator<<(std::ostream& os, const Probe& p) { return os << p.name; }
+
+class WindowScreenshotProbe : public WindowScreenshot, public ::testing::WithParamInterface<Probe> {};
+
+TEST_P(WindowScreenshotProbe, ShowsWhatTheSceneHasThere) {
+    const Probe& p = GetParam();
+    Rgb c = shot().at(p.x, p.y);
+    EXPECT_TRUE(p.expect(c)) << "at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
+}
+
+// Camera at (0, 2, -10) looking along +z, 60 degrees high, 540x960: a point straight ahead is
+// the centre, (3, 2, 10) is 124 px right of it, the ball at (0, 0.5, 0) 125 px below it.
+const Probe kProbes[] = {
+    {"YellowBoxStraightAheadAtTheCentre", 270, 480, [](Rgb c) { return c.r > 150 && c.g > 150 && c.b < 80; }},
+    {"RedBoxOnTheRight", 394, 480, [](Rgb c) { return c.r > 150 && c.g < 60 && c.b < 60; }},
+    {"InactiveBoxOnTheLeftIsNotDrawn", 146, 480, SkyBlue},
+    {"MagentaBallInTheLowerMiddle", 270, 605, [](Rgb c) { return c.r > 100 && c.b > 100 && c.g < 60; }},
+    {"GreenGroundAtTheBottom", 270, 900, [](Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }},
+};
+INSTANTIATE_TEST_SUITE_P(Fixture, WindowScreenshotProbe, ::testing::ValuesIn(kProbes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowScreenshot, LabelIsDrawnAtTheTopLeft) {
+    int white = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 260; ++x) {
+            Rgb c = shot().at(x, y);
+            if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+        }
+    EXPECT_GT(white, 100);
+}
+
+} // namespace
+} // namespace rc
