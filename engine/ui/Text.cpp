@@ -1,11 +1,24 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/RichText.h"
 
 namespace rc {
 
+std::vector<TextRun> Text::Runs() const {
+    if (richText) return ParseRichText(text, color, fontSize);
+    if (text.empty()) return {};
+    return {TextRun{text, color, fontSize, false, false}};
+}
+
 void Text::Register(TypeRegistry& types) {
-    types.Add<Text>("Text").Field("text", &Text::text).Field("color", &Text::color).Field("fontSize", &Text::fontSize).Field("richText", &Text::richText);
+    types.Add<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("color", &Text::color)
+        .Field("fontSize", &Text::fontSize)
+        .Field("richText", &Text::richText)
+        .Field("alignment", &Text::alignment)
+        .Field("raycastTarget", &Text::raycastTarget);
 }
 
 } // namespace rc

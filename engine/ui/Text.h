@@ -1,18 +1,28 @@
 #pragma once
 #include <string>
+#include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAlignment.h"
+#include "engine/ui/TextRun.h"
 
 namespace rc {
 
 // A text label. The UI layer lays it out and draws it; code sets `text`.
-class Text : public Component {
+class Text : public Graphic {
 public:
+    Text() { raycastTarget = false; }
+
     std::string text;           // = ""     what the label shows
     Color color{1, 1, 1, 1};    // = white
     float fontSize = 48;        // = 48     pixels at the reference resolution
     bool richText = false;      // = false  <b>, <i>, <color=#rrggbb>, <size=n> tags
+    TextAlignment alignment = TextAlignment::UpperLeft;  // = UpperLeft (0)
+
+    // What to draw: the parsed runs with richText, else the whole text in one run (the tags
+    // shown as typed). Empty text: no runs.
+    std::vector<TextRun> Runs() const;
 
     static void Register(class TypeRegistry& types);
 };

@@ -1,0 +1,15 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace rc {
+
+void Button::Click() {
+    if (interactable) InvokeActions(onClick);
+}
+
+void Button::Register(TypeRegistry& types) {
+    types.Add<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+}
+
+} // namespace rc

@@ -1,0 +1,23 @@
+#include "engine/ui/UiAction.h"
+
+#include <vector>
+
+namespace rc {
+
+void InvokeActions(std::span<const UiAction> actions) {
+    std::vector<UiAction> copy(actions.begin(), actions.end());
+    for (const UiAction& a : copy)
+        if (GameObject* go = a.target.get()) go->SendMessage(a.operation);
+}
+
+void FieldCodec<UiAction>::Decode(const Json& v, UiAction& out, FieldSink& sink, const std::string& path) {
+    if (!v.is_object()) return sink.Fail(path, "expected {\"target\": object path, \"operation\": name}");
+    for (const auto& [key, value] : v.items()) {
+        if (key == "target") FieldCodec<Ref<GameObject>>::Decode(value, out.target, sink, path + "/target");
+        else if (key == "operation") FieldCodec<std::string>::Decode(value, out.operation, sink, path + "/operation");
+        else sink.Fail(path + "/" + key, "unknown field");
+    }
+    if (!v.contains("operation")) sink.Fail(path, "missing \"operation\"");
+}
+
+} // namespace rc

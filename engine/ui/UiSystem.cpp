@@ -1,0 +1,249 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DragHandler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace rc {
+
+// screen = origin + scale * p, per axis. Local scales multiply in about each pivot.
+struct UiSystem::Map {
+    Vec2 origin{0};
+    Vec2 scale{1};
+    Rect Apply(const Rect& r) const { return Rect::FromMinMax(origin + scale * r.min(), origin + scale * r.max()); }
+    Map ScaledAbout(Vec2 pivot, Vec2 k) const { return {origin + scale * pivot * (Vec2(1) - k), scale * k}; }
+};
+
+Vec2 UiSystem::ScreenFrom(Engine& engine) {
+    if (const Input* in = engine.Service<Input>(); in && in->screenSize.x > 0 && in->screenSize.y > 0) return in->screenSize;
+    return {1080, 1920};
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    canvases_.emplace_back(&canvas);
+    stale_ = true;
+}
+
+void UiSystem::RemoveCanvas(Canvas&) {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+}
+
+void UiSystem::Layout(Engine& engine) {
+    screen_ = ScreenFrom(engine);
+    stale_ = false;
+    elements_.clear();
+    roots_.clear();
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!c->gameObject().activeInHierarchy()) continue;
+        // A canvas inside another is laid out as an element of the outer one.
+        Transform* up = c->transform().parent();
+        while (up && !up->gameObject().GetComponent<Canvas>()) up = up->parent();
+        if (!up) roots_.push_back(c);
+    }
+    std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots_) {
+        float s = c->ScaleFor(screen_);
+        Rect reference{0, 0, screen_.x / s, screen_.y / s};
+        Visit(c->gameObject(), reference, Map{Vec2(0), Vec2(s)}, -1, true);
+    }
+}
+
+void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMap, int parent, bool isCanvas) {
+    // One walk over the components finds everything the pass needs of this object.
+    const RectTransform* rt = nullptr;
+    Toggle* toggle = nullptr;
+    Slider* slider = nullptr;
+    bool raycast = false, control = false;
+    for (const auto& c : go.components()) {
+        if (!c->alive()) continue;
+        Component* p = c.get();
+        if (auto* r = dynamic_cast<const RectTransform*>(p)) {
+            rt = r;
+        } else if (auto* g = dynamic_cast<const Graphic*>(p)) {
+            raycast = raycast || g->raycastTarget;
+        } else if (dynamic_cast<const Selectable*>(p)) {
+            control = true;
+            if (auto* t = dynamic_cast<Toggle*>(p)) toggle = t;
+            else if (auto* s = dynamic_cast<Slider*>(p)) slider = s;
+        }
+    }
+    Rect local = parentRect;
+    Map map = parentMap;
+    if (rt && !isCanvas) {
+        local = rt->RectIn(parentRect);
+        Vec3 k = go.transform().localScale();
+        if (k.x != 1 || k.y != 1) map = parentMap.ScaledAbout(local.min() + local.size() * rt->pivot, Vec2(k.x, k.y));
+    }
+    int index = static_cast<int>(elements_.size());
+    elements_.push_back({Ref<GameObject>(&go), &go, map.Apply(local), parent, raycast || control, control});
+    // Before the children: the graphic and the fill are usually among them.
+    if (toggle) toggle->SyncGraphic();
+    if (slider) slider->UpdateVisuals();
+    for (Transform* child : go.transform().children()) {
+        GameObject& cg = child->gameObject();
+        if (cg.alive() && cg.activeSelf()) Visit(cg, local, map, index, false);
+    }
+}
+
+int UiSystem::HitIndex(Vec2 pixel) const {
+    for (int i = static_cast<int>(elements_.size()) - 1; i >= 0; --i) {
+        const UiElement& e = elements_[static_cast<size_t>(i)];
+        if (!e.raycastTarget || !e.rect.Contains(pixel)) continue;
+        // The layout is the last frame's: skip what was hidden or destroyed since.
+        if (const GameObject* go = e.object.get(); go && go->activeInHierarchy()) return i;
+    }
+    return -1;
+}
+
+GameObject* UiSystem::HitTest(Vec2 pixel) const {
+    int i = HitIndex(pixel);
+    return i < 0 ? nullptr : elements_[static_cast<size_t>(i)].object.get();
+}
+
+GameObject* UiSystem::ControlAt(int index) const {
+    for (int i = index; i >= 0; i = elements_[static_cast<size_t>(i)].parent)
+        if (elements_[static_cast<size_t>(i)].control) return elements_[static_cast<size_t>(i)].object.get();
+    return nullptr;
+}
+
+std::optional<Rect> UiSystem::ScreenRect(const GameObject& go) const {
+    for (const UiElement& e : elements_)
+        if (e.identity == &go && e.object.get() == &go) return e.rect;
+    return std::nullopt;
+}
+
+bool UiSystem::Press(GameObject& go) {
+    if (!go.alive() || !go.activeInHierarchy()) return false;
+    if (auto* b = go.GetComponent<Button>(); b && b->interactable) {
+        b->Click();
+        return true;
+    }
+    if (auto* t = go.GetComponent<Toggle>(); t && t->interactable) {
+        t->SetIsOn(!t->isOn);
+        return true;
+    }
+    return false;
+}
+
+bool UiSystem::Slide(GameObject& go, float value) {
+    if (!go.alive() || !go.activeInHierarchy()) return false;
+    auto* s = go.GetComponent<Slider>();
+    if (!s || !s->interactable) return false;
+    s->SetValue(value);
+    return true;
+}
+
+bool UiSystem::PointerOverUi(int fingerId) const {
+    for (auto it = pointers_.rbegin(); it != pointers_.rend(); ++it)  // the newest press of the finger
+        if (it->fingerId == fingerId) return it->overUi;
+    return false;
+}
+
+UiSystem::PointerState* UiSystem::FindPointer(int fingerId) {
+    for (auto it = pointers_.rbegin(); it != pointers_.rend(); ++it)
+        if (it->fingerId == fingerId) return &*it;
+    return nullptr;
+}
+
+void UiSystem::SlideTo(GameObject& slider, Vec2 pixel) {
+    auto* s = slider.GetComponent<Slider>();
+    auto rect = ScreenRect(slider);
+    if (!s || !rect || rect->width <= 0) return;
+    s->SetNormalizedValue((pixel.x - rect->x) / rect->width);
+}
+
+void UiSystem::PointerDown(const Touch& touch) {
+    PointerState state{touch.fingerId, false, false, {}};
+    int hit = HitIndex(touch.position);
+    state.overUi = hit >= 0;
+    GameObject* control = hit >= 0 ? ControlAt(hit) : nullptr;
+    auto* selectable = control ? control->GetComponent<Selectable>() : nullptr;
+    if (selectable && selectable->interactable) state.control = control;
+    pointers_.push_back(state);
+    if (!selectable || !selectable->interactable) return;
+    if (control->GetComponent<Slider>()) SlideTo(*control, touch.position);
+    if (auto* d = control->GetComponent<DragHandler>()) d->BeginDrag(touch.fingerId, touch.position);
+}
+
+void UiSystem::PointerHeld(PointerState& state, const Touch& touch) {
+    GameObject* control = state.control.get();
+    if (!control || touch.phase != TouchPhase::Moved) return;
+    if (control->GetComponent<Slider>()) SlideTo(*control, touch.position);
+    if (auto* d = control->GetComponent<DragHandler>(); d && d->dragging()) d->Drag(touch.position, touch.deltaPosition);
+}
+
+void UiSystem::PointerUp(PointerState& state, const Touch& touch) {
+    state.ended = true;
+    GameObject* control = state.control.get();
+    if (!control) return;
+    if (auto* d = control->GetComponent<DragHandler>(); d && d->dragging()) d->EndDrag(touch.position, touch.deltaPosition);
+    if (touch.phase != TouchPhase::Ended || !control->alive() || !control->activeInHierarchy()) return;
+    int hit = HitIndex(touch.position);
+    if (hit < 0 || ControlAt(hit) != control) return;  // lifted elsewhere: no click
+    if (auto* b = control->GetComponent<Button>()) b->Click();
+    else if (auto* t = control->GetComponent<Toggle>(); t && t->interactable) t->SetIsOn(!t->isOn);
+}
+
+void UiSystem::Dispatch(const Touch& touch) {
+    PointerState* state = FindPointer(touch.fingerId);
+    if (touch.phase == TouchPhase::Began) {
+        if (state) state->ended = true;  // a lift we never saw: forget that press
+        PointerDown(touch);
+        return;
+    }
+    if (!state) {
+        // Down before the UI saw it (installed mid-press): not the UI's finger.
+        pointers_.push_back({touch.fingerId, false, false, {}});
+        state = &pointers_.back();
+    }
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) PointerUp(*state, touch);
+    else PointerHeld(*state, touch);
+}
+
+void UiSystem::BeginFrame(Engine& engine) {
+    if (stale_ || ScreenFrom(engine) != screen_) Layout(engine);
+    std::erase_if(pointers_, [](const PointerState& p) { return p.ended; });
+    const Input* in = engine.Service<Input>();
+    if (!in) return;
+    int n = in->touchCount();
+    for (int i = 0; i < n; ++i) Dispatch(in->GetTouch(i));
+}
+
+void UiSystem::Render(Engine& engine) { Layout(engine); }
+
+namespace {
+void CollectCanvases(GameObject& go, UiSystem& ui) {
+    for (Canvas* c : go.GetComponents<Canvas>()) ui.AddCanvas(*c);
+    for (Transform* child : go.transform().children()) CollectCanvases(child->gameObject(), ui);
+}
+} // namespace
+
+void InstallUi(Engine& engine) {
+    UiSystem& ui = engine.AddService(std::make_unique<UiSystem>());
+    for (GameObject* root : engine.Roots()) CollectCanvases(*root, ui);
+}
+
+void RegisterUiTypes(TypeRegistry& types) {
+    Canvas::Register(types);
+    RectTransform::Register(types);
+    Image::Register(types);
+    Text::Register(types);
+    Button::Register(types);
+    Toggle::Register(types);
+    Slider::Register(types);
+    DragHandler::Register(types);
+}
+
+} // namespace rc
