@@ -32,7 +32,8 @@ struct UiElement {
 // The layout pass runs in Render, after LateUpdate, so what a frame changed is what it draws;
 // the next frame's touches are tested against that same layout: what the player saw. (It also
 // runs in BeginFrame when a canvas was added or the screen size changed since the last pass.)
-// Inactive objects are skipped with their whole subtree, so a hidden panel costs one flag test.
+// An object without a RectTransform fills its parent's rectangle (a plain container; a control
+// or raycast Image on it covers all of that). Inactive objects are skipped with their whole subtree, so a hidden panel costs one flag test.
 // Draw order: canvases by sortingOrder, then each tree depth first, parents before children,
 // siblings in order; hit testing takes the last raycast target under the pixel.
 //
