@@ -8,7 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace rc {
 
@@ -23,15 +25,31 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
     const auto* settings = engine.Service<RenderSettings>();
     skybox_ = settings ? settings->skybox() : nullptr;
     billboard_ = camera ? camera->transform().rotation() : Quat(1, 0, 0, 0);
-    for (const GameObject* root : engine.Roots()) Visit(*root);
+    ui_ = engine.Service<UiSystem>();
+    uiTexts_ = uiImages_ = 0;
+    laidOut_.clear();
+    if (ui_)
+        for (const UiElement& e : ui_->elements()) {
+            const GameObject* go = e.object.get();
+            if (!go) continue;
+            laidOut_.insert(go);
+            if (go->GetComponent<Image>()) ++uiImages_;
+            if (const Text* t = go->GetComponent<Text>(); t && !t->text.empty()) ++uiTexts_;
+        }
+    for (const GameObject* root : engine.Roots()) Visit(*root, Mat4(1));
 }
 
-void DrawList::Visit(const GameObject& go) {
+// World matrices are built on the way down, one multiply per object, instead of each object
+// walking up its parents.
+void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
     if (!go.alive() || !go.activeInHierarchy()) return;
+    const Transform& t = go.transform();
+    const Mat4 world = parentWorld * (glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                                      glm::scale(Mat4(1), t.localScale()));
     for (const auto& c : go.components()) {
         if (!c->alive()) continue;
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
-            BatchFor(mr->primitive(), mr->material.get()).instances.push_back({go.transform().localToWorldMatrix(), mr->drawColor()});
+            BatchFor(mr->primitive(), mr->material.get()).instances.push_back({world, mr->drawColor()});
         } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
             Mat4 facing = glm::mat4_cast(billboard_);
             for (const Particle& p : ps->particles()) {
@@ -39,10 +57,11 @@ void DrawList::Visit(const GameObject& go) {
                 particles_.instances.push_back({model, p.color});
             }
         } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-            if (!text->text.empty()) labels_.push_back({text->text, text->color, text->fontSize});
+            // Laid-out texts are drawn from the UI layer's element list instead.
+            if (!text->text.empty() && !laidOut_.contains(&go)) labels_.push_back({text->text, text->color, text->fontSize});
         }
     }
-    for (const Transform* child : go.transform().children()) Visit(child->gameObject());
+    for (const Transform* child : t.children()) Visit(child->gameObject(), world);
 }
 
 DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const Material* material) {
@@ -62,8 +81,9 @@ RenderStats DrawList::stats() const {
     s.batches = static_cast<int>(used_);
     for (const DrawBatch& b : batches()) s.instances += static_cast<int>(b.instances.size());
     s.particles = static_cast<int>(particles_.instances.size());
-    s.labels = static_cast<int>(labels_.size());
-    s.drawCalls = (skybox_ ? 1 : 0) + s.batches + (s.particles > 0 ? 1 : 0) + (s.labels > 0 ? 1 : 0);
+    s.labels = static_cast<int>(labels_.size()) + uiTexts_;
+    s.uiImages = uiImages_;
+    s.drawCalls = (skybox_ ? 1 : 0) + s.batches + (s.particles > 0 ? 1 : 0) + (s.labels + s.uiImages > 0 ? 1 : 0);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
@@ -15,6 +16,7 @@ namespace rc {
 class Camera;
 class Engine;
 class GameObject;
+class UiSystem;
 
 // One instance of a batch: what the instance buffer holds per draw.
 struct InstanceData {
@@ -30,7 +32,7 @@ struct DrawBatch {
     std::vector<InstanceData> instances;
 };
 
-// A text label as the UI painter receives it.
+// A text label with no UI layout, as the UI painter receives it.
 struct LabelItem {
     std::string_view text;
     Color color{1, 1, 1, 1};
@@ -38,13 +40,14 @@ struct LabelItem {
 };
 
 // What a frame draws, in draw calls: the sky, one per batch, one for all particles, one for
-// all text.
+// all of the UI (images and text).
 struct RenderStats {
     int drawCalls = 0;
     int batches = 0;
     int instances = 0;
     int particles = 0;
-    int labels = 0;
+    int labels = 0;    // texts with something to show
+    int uiImages = 0;
 };
 
 // The frame's drawing, gathered from the active objects: mesh batches, particle billboards
@@ -56,7 +59,8 @@ public:
 
     std::span<const DrawBatch> batches() const { return {batches_.data(), used_}; }
     const DrawBatch& particles() const { return particles_; }  // quads, unlit, alpha-blended
-    std::span<const LabelItem> labels() const { return labels_; }
+    std::span<const LabelItem> labels() const { return labels_; }  // texts the UI layer did not lay out
+    const UiSystem* ui() const { return ui_; }  // its elements are this frame's laid-out UI
     const Material* skybox() const { return skybox_; }
     RenderStats stats() const;
 
@@ -72,7 +76,7 @@ private:
         }
     };
 
-    void Visit(const GameObject& go);
+    void Visit(const GameObject& go, const Mat4& parentWorld);
     DrawBatch& BatchFor(PrimitiveMesh mesh, const Material* material);
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's
@@ -80,6 +84,9 @@ private:
     std::unordered_map<Key, size_t, KeyHash> index_;
     DrawBatch particles_;
     std::vector<LabelItem> labels_;
+    const UiSystem* ui_ = nullptr;
+    int uiTexts_ = 0, uiImages_ = 0;
+    std::unordered_set<const GameObject*> laidOut_;
     const Material* skybox_ = nullptr;
     Quat billboard_{1, 0, 0, 0};
 };

@@ -23,7 +23,8 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_);
     std::array<stbtt_bakedchar, kCharCount> baked{};
     int rows = stbtt_BakeFontBitmap(data.data(), 0, kBakedPixels, pixels.data(), width_, height_, kFirstChar, kCharCount, baked.data());
-    if (rows <= 0) {
+    // The baker fills rows from the top; the last rows stay free for the solid block.
+    if (rows <= 0 || rows > height_ - 4) {
         error = "font " + file.string() + " does not fit its atlas";
         return false;
     }
@@ -39,6 +40,9 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
         g.uvMax = Vec2(static_cast<float>(b.x1) / width_, static_cast<float>(b.y1) / height_);
         g.advance = b.xadvance;
     }
+    for (int y = height_ - 3; y < height_; ++y)
+        for (int x = width_ - 3; x < width_; ++x) pixels[static_cast<size_t>(y) * width_ + x] = 255;
+    solidUv_ = Vec2((width_ - 1.5f) / width_, (height_ - 1.5f) / height_);
     bitmap_ = std::move(pixels);
     return true;
 }

@@ -31,6 +31,8 @@ public:
     // Characters outside the baked range draw as '?'.
     const Glyph& glyph(char c) const;
     float ascent() const { return ascent_; }  // baked pixels above the baseline
+    // The centre of a block of opaque texels, for solid rectangles drawn with the glyphs.
+    Vec2 solidUv() const { return solidUv_; }
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& bitmap() const { return bitmap_; }
@@ -40,6 +42,7 @@ private:
     std::vector<uint8_t> bitmap_;
     int width_ = 512, height_ = 512;
     float ascent_ = 0;
+    Vec2 solidUv_{0};
 };
 
 } // namespace rc

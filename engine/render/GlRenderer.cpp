@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/UiSystem.h"
 
 namespace rc {
 
@@ -337,7 +338,10 @@ void GlRenderer::DrawInstanced(const DrawBatch& batch) {
 
 void GlRenderer::DrawText(const DrawList& list) {
     Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
-    UiPainter::Paint(list.labels(), font_, screen, textVertices_);
+    if (const UiSystem* ui = list.ui())
+        UiPainter::Paint(ui->elements(), ui->screenSize(), list.labels(), font_, screen, textVertices_);
+    else
+        UiPainter::Paint(list.labels(), font_, screen, textVertices_);
     if (textVertices_.empty() || !fontTexture_) return;
     gl_.Disable(gl::DEPTH_TEST);
     gl_.Disable(gl::CULL_FACE);

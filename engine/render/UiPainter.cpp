@@ -2,39 +2,121 @@
 
 #include <algorithm>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
 namespace rc {
 
-float UiPainter::Scale(Vec2 screenPixels) {
-    return std::max(std::min(screenPixels.x / kReferenceScreen.x, screenPixels.y / kReferenceScreen.y), 1e-3f);
+float UiPainter::Scale(Vec2 window) {
+    return std::max(std::min(window.x / kReferenceScreen.x, window.y / kReferenceScreen.y), 1e-3f);
 }
 
-void UiPainter::Paint(std::span<const LabelItem> labels, const FontAtlas& font, Vec2 screenPixels, std::vector<TextVertex>& out) {
-    out.clear();
-    if (!font.loaded()) return;
-    const float scale = Scale(screenPixels);
-    float top = kMargin * scale;
-    for (const LabelItem& label : labels) {
-        const float px = std::max(label.fontSize, 1.f) * scale;
-        const float k = px / FontAtlas::kBakedPixels;
-        Vec2 pen(kMargin * scale, top + font.ascent() * k);
-        for (char c : label.text) {
-            if (c == '\n') {
-                pen = Vec2(kMargin * scale, pen.y + px * kLineSpacing);
-                continue;
-            }
-            const FontAtlas::Glyph& g = font.glyph(c);
+void UiPainter::Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float shear, std::vector<TextVertex>& out) {
+    TextVertex a{{p0.x + shear, p0.y}, uv0, color};
+    TextVertex b{{p1.x + shear, p0.y}, {uv1.x, uv0.y}, color};
+    TextVertex c{p1, uv1, color};
+    TextVertex d{{p0.x, p1.y}, {uv0.x, uv1.y}, color};
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+std::vector<UiPainter::Line> UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference, const FontAtlas& font) {
+    std::vector<Line> lines(1);
+    for (const TextRun& run : runs) {
+        const float px = std::max(run.fontSize, 1.f) * pxPerReference;
+        std::string_view rest = run.text;
+        while (true) {
+            size_t br = rest.find('\n');
+            std::string_view piece = rest.substr(0, br);
+            Line& line = lines.back();
+            line.spans.push_back({piece, run.color, px, run.bold, run.italic});
+            line.height = std::max(line.height, px * kLineSpacing);
+            line.ascent = std::max(line.ascent, font.ascent() * px / FontAtlas::kBakedPixels);
+            for (char ch : piece) line.width += font.glyph(ch).advance * px / FontAtlas::kBakedPixels;
+            if (br == std::string_view::npos) break;
+            lines.emplace_back();
+            rest = rest.substr(br + 1);
+        }
+    }
+    // An empty last line (text ending in a break) still takes its height.
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].height == 0) {
+            lines[i].height = lines[i - 1].height;
+            lines[i].ascent = lines[i - 1].ascent;
+        }
+    return lines;
+}
+
+void UiPainter::Glyphs(const Span& span, Vec2& pen, const FontAtlas& font, std::vector<TextVertex>& out) {
+    const float k = span.px / FontAtlas::kBakedPixels;
+    const float embolden = std::max(1.f, span.px / 24);
+    for (char ch : span.text) {
+        const FontAtlas::Glyph& g = font.glyph(ch);
+        if (g.size.x > 0 && g.size.y > 0) {
             Vec2 p0 = pen + g.offset * k;
             Vec2 p1 = p0 + g.size * k;
-            if (g.size.x > 0 && g.size.y > 0) {
-                TextVertex a{p0, g.uvMin, label.color};
-                TextVertex b{{p1.x, p0.y}, {g.uvMax.x, g.uvMin.y}, label.color};
-                TextVertex c2{p1, g.uvMax, label.color};
-                TextVertex d{{p0.x, p1.y}, {g.uvMin.x, g.uvMax.y}, label.color};
-                out.insert(out.end(), {a, b, c2, a, c2, d});
-            }
-            pen.x += g.advance * k;
+            float shear = span.italic ? (p1.y - p0.y) * 0.2f : 0;
+            Quad(p0, p1, g.uvMin, g.uvMax, span.color, shear, out);
+            if (span.bold) Quad(p0 + Vec2(embolden, 0), p1 + Vec2(embolden, 0), g.uvMin, g.uvMax, span.color, shear, out);
         }
-        top = pen.y - font.ascent() * k + px * kLineSpacing;
+        pen.x += g.advance * k;
+    }
+}
+
+void UiPainter::Lay(const std::vector<Line>& lines, Box box, Vec2 align, const FontAtlas& font, std::vector<TextVertex>& out) {
+    float total = 0;
+    for (const Line& l : lines) total += l.height;
+    float y = box.top + (box.height - total) * (1 - align.y);
+    for (const Line& line : lines) {
+        Vec2 pen(box.left + (box.width - line.width) * align.x, y + line.ascent);
+        for (const Span& s : line.spans) Glyphs(s, pen, font, out);
+        y += line.height;
+    }
+}
+
+void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, std::span<const LabelItem> unplaced,
+                      const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out) {
+    out.clear();
+    if (!font.loaded()) return;
+    const Vec2 layout(std::max(layoutScreen.x, 1.f), std::max(layoutScreen.y, 1.f));
+    const Vec2 toWindow = window / layout;
+    const float fontScale = std::min(toWindow.x, toWindow.y);
+
+    // Parents come before their children, so each element's canvas scale is known by then.
+    std::vector<float> canvasScale(elements.size(), 1.f);
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const UiElement& e = elements[i];
+        const GameObject* go = e.object.get();
+        if (e.parent >= 0 && static_cast<size_t>(e.parent) < i) {
+            canvasScale[i] = canvasScale[static_cast<size_t>(e.parent)];
+        } else if (go) {
+            if (const Canvas* canvas = go->GetComponent<Canvas>()) canvasScale[i] = canvas->ScaleFor(layout);
+        }
+        if (!go) continue;
+        auto toBox = [&](const Rect& r) {
+            return Box{r.x * toWindow.x, (layout.y - r.y - r.height) * toWindow.y, r.width * toWindow.x, r.height * toWindow.y};
+        };
+        if (const Image* image = go->GetComponent<Image>()) {
+            Box b = toBox(image->FilledRect(e.rect));
+            if (b.width > 0 && b.height > 0)
+                Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, font.solidUv(), font.solidUv(), image->color, 0, out);
+        }
+        if (const Text* text = go->GetComponent<Text>(); text && !text->text.empty()) {
+            std::vector<TextRun> runs = text->Runs();
+            Lay(BreakLines(runs, canvasScale[i] * fontScale, font), toBox(e.rect), {AlignX(text->alignment), AlignY(text->alignment)}, font, out);
+        }
+    }
+
+    const float scale = Scale(window);
+    float top = kMargin * scale;
+    for (const LabelItem& label : unplaced) {
+        TextRun run{std::string(label.text), label.color, label.fontSize, false, false};
+        std::vector<Line> lines = BreakLines({&run, 1}, scale, font);
+        float height = 0;
+        for (const Line& l : lines) height += l.height;
+        Lay(lines, Box{kMargin * scale, top, 0, height}, {0, 1}, font, out);
+        top += height;
     }
 }
 

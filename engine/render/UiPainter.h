@@ -1,32 +1,63 @@
 #pragma once
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/ui/TextRun.h"
 
 namespace rc {
 
-// One corner of a glyph quad: window pixels from the top left, atlas coordinates, colour.
+struct UiElement;
+
+// One corner of a UI quad: window pixels from the top left, atlas coordinates, colour.
 struct TextVertex {
     Vec2 position{0};
     Vec2 uv{0};
     Color color{1, 1, 1, 1};
 };
 
-// Places the frame's labels on the screen and turns them into glyph quads (six vertices each).
-// Until the UI layout layer places labels, they stack from the top left in the order they
-// were found, each at its font size scaled from the 1080x1920 reference screen.
+// Turns the frame's UI into quads (six vertices each) drawn in one call: images as filled
+// rectangles, labels as glyphs. Elements the UI layer laid out are drawn in its order at its
+// rectangles (layout pixels of layoutScreen, scaled to the window), labels aligned in them.
+// Labels with no layout (not under a canvas) stack from the top left, each at its font size
+// scaled from the 1080x1920 reference screen.
 class UiPainter {
 public:
     static constexpr Vec2 kReferenceScreen{1080, 1920};
-    static constexpr float kMargin = 24;       // reference pixels from the top left
+    static constexpr float kMargin = 24;        // reference pixels from the top left
     static constexpr float kLineSpacing = 1.2f; // times the font size
 
     // Appends to out (cleared first).
-    static void Paint(std::span<const LabelItem> labels, const FontAtlas& font, Vec2 screenPixels, std::vector<TextVertex>& out);
-    static float Scale(Vec2 screenPixels);  // window pixels per reference pixel
+    static void Paint(std::span<const UiElement> elements, Vec2 layoutScreen, std::span<const LabelItem> unplaced,
+                      const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out);
+    static void Paint(std::span<const LabelItem> unplaced, const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out) {
+        Paint({}, kReferenceScreen, unplaced, font, window, out);
+    }
+    static float Scale(Vec2 window);  // window pixels per reference pixel
+
+private:
+    struct Span {
+        std::string_view text;
+        Color color;
+        float px;  // window pixels
+        bool bold, italic;
+    };
+    struct Line {
+        std::vector<Span> spans;
+        float width = 0, height = 0, ascent = 0;
+    };
+    // Rectangle in window pixels, top-left origin.
+    struct Box {
+        float left, top, width, height;
+    };
+
+    static std::vector<Line> BreakLines(std::span<const TextRun> runs, float pxPerReference, const FontAtlas& font);
+    static void Lay(const std::vector<Line>& lines, Box box, Vec2 align, const FontAtlas& font, std::vector<TextVertex>& out);
+    static void Glyphs(const Span& span, Vec2& pen, const FontAtlas& font, std::vector<TextVertex>& out);
+    static void Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float shear, std::vector<TextVertex>& out);
 };
 
 } // namespace rc

@@ -1,0 +1,90 @@
+// The renderer's side of the UI layer: laid-out images and texts are painted where the layout
+// put them; texts outside any canvas fall back to the stack at the top left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/UiPainter.h"
+#include "tests/engine/ui/UiTestWorld.h"
+
+namespace rc {
+namespace {
+
+class UiLayoutPaint : public ::testing::Test {
+protected:
+    UiLayoutPaint() {
+        renderer = &world.engine.AddService(std::make_unique<NullRenderer>());
+        GameObject* canvas = world.MakeCanvas();
+        world.ImageAt("Panel", canvas, test::Box(100, 200, 400, 600))->GetComponent<Image>()->color = Color(1, 0, 0, 1);
+        auto* title = world.Element("Title", canvas, test::Box(0, 1700, 1080, 1900))->AddComponent<Text>();
+        title->text = "HELLO";
+        title->alignment = TextAlignment::MiddleCenter;
+        world.engine.CreateObject("Loose")->AddComponent<Text>()->text = "Loose";
+    }
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(font.Load(GlRenderer::kDefaultFont, error)) << error;
+    }
+
+    test::UiWorld world;
+    NullRenderer* renderer = nullptr;
+    FontAtlas font;
+};
+
+TEST_F(UiLayoutPaint, AllOfTheUiIsOneDrawAndOnlyLooseTextsStack) {
+    world.Frame();
+    const RenderStats& s = renderer->lastFrame();
+    EXPECT_EQ(s.labels, 2);
+    EXPECT_EQ(s.uiImages, 1);
+    EXPECT_EQ(s.drawCalls, 1);
+    ASSERT_EQ(renderer->drawList().labels().size(), 1u);
+    EXPECT_EQ(renderer->drawList().labels()[0].text, "Loose");
+}
+
+TEST_F(UiLayoutPaint, ElementsLandAtTheirLayoutRectanglesScaledToTheWindow) {
+    world.Frame();
+    std::vector<TextVertex> out;
+    UiPainter::Paint(world.ui->elements(), world.ui->screenSize(), renderer->drawList().labels(), font, {540, 960}, out);
+    ASSERT_EQ(out.size(), 6u + 5 * 6 + 5 * 6);  // the panel, HELLO, Loose
+
+    // Layout pixels (origin bottom left) halved onto the window (origin top left).
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (size_t i = 0; i < 6; ++i) {
+        left = std::min(left, out[i].position.x);
+        right = std::max(right, out[i].position.x);
+        top = std::min(top, out[i].position.y);
+        bottom = std::max(bottom, out[i].position.y);
+        EXPECT_EQ(out[i].color, Color(1, 0, 0, 1));
+    }
+    EXPECT_FLOAT_EQ(left, 50);
+    EXPECT_FLOAT_EQ(right, 200);
+    EXPECT_FLOAT_EQ(top, 660);
+    EXPECT_FLOAT_EQ(bottom, 860);
+
+    // HELLO is centred in its strip: the strip's centre is x 270, y (1920 - 1800) / 2.
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (size_t i = 6; i < 36; ++i) {
+        lo = glm::min(lo, out[i].position);
+        hi = glm::max(hi, out[i].position);
+    }
+    EXPECT_NEAR((lo.x + hi.x) / 2, 270, 4);
+    EXPECT_NEAR((lo.y + hi.y) / 2, 60, 8);
+
+    // Loose stacks at the top left margin.
+    for (size_t i = 36; i < out.size(); ++i) EXPECT_GE(out[i].position.x, UiPainter::kMargin * 0.5f - 2);
+    EXPECT_LT(out[36].position.x, 60);
+}
+
+TEST_F(UiLayoutPaint, HiddenPanelsAreNotPainted) {
+    world.engine.Find("Panel")->SetActive(false);
+    world.Frame();
+    EXPECT_EQ(renderer->lastFrame().uiImages, 0);
+    std::vector<TextVertex> out;
+    UiPainter::Paint(world.ui->elements(), world.ui->screenSize(), renderer->drawList().labels(), font, {540, 960}, out);
+    EXPECT_EQ(out.size(), 5u * 6 + 5 * 6);
+}
+
+} // namespace
+} // namespace rc
