@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiComponent.h"
 
 namespace rc {
 
@@ -15,8 +15,9 @@ namespace rc {
 // anchors spread the element stretches with its parent. The pivot is the point (as a fraction
 // of the element) that anchoredPosition places and that the transform's local scale scales
 // about. The transform's position and rotation play no part in UI layout.
-class RectTransform : public Component {
+class RectTransform : public UiComponent {
 public:
+    UiRole uiRole() const override { return UiRole::Rect; }
     Vec2 anchorMin{0.5f, 0.5f};  // = centre
     Vec2 anchorMax{0.5f, 0.5f};  // = centre
     Vec2 offsetMin{-50, -50};    // = -50,-50  // reference pixels from the anchorMin point

@@ -1,13 +1,14 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 
 namespace rc {
 
 // A control that takes touches (Button, Toggle, Slider, DragHandler). A control's own
 // rectangle takes touches even without an Image; a touch that lands on a child element goes
 // to the nearest control above it.
-class Selectable : public Component {
+class Selectable : public UiComponent {
 public:
+    UiRole uiRole() const override { return UiRole::Control; }
     bool interactable = true;  // = true  // false: touches and presses do nothing
 };
 

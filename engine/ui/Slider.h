@@ -14,6 +14,7 @@ class RectTransform;
 // Slider they reference) and sets it with SetValue.
 class Slider : public Selectable {
 public:
+    UiRole uiRole() const override { return UiRole::Slider; }
     float minValue = 0;                    // = 0
     float maxValue = 1;                    // = 1
     float value = 0;                       // = 0

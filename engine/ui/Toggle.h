@@ -11,6 +11,7 @@ namespace rc {
 // step when code writes isOn directly.
 class Toggle : public Selectable {
 public:
+    UiRole uiRole() const override { return UiRole::Toggle; }
     bool isOn = false;                     // = false
     Ref<GameObject> graphic;               // = none  // shown while on
     std::vector<UiAction> onValueChanged;  // = none  // after every change of isOn by SetIsOn

@@ -67,16 +67,14 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
     Slider* slider = nullptr;
     bool raycast = false, control = false;
     for (const auto& c : go.components()) {
-        if (!c->alive()) continue;
-        Component* p = c.get();
-        if (auto* r = dynamic_cast<const RectTransform*>(p)) {
-            rt = r;
-        } else if (auto* g = dynamic_cast<const Graphic*>(p)) {
-            raycast = raycast || g->raycastTarget;
-        } else if (dynamic_cast<const Selectable*>(p)) {
-            control = true;
-            if (auto* t = dynamic_cast<Toggle*>(p)) toggle = t;
-            else if (auto* s = dynamic_cast<Slider*>(p)) slider = s;
+        auto* u = dynamic_cast<UiComponent*>(c.get());
+        if (!u || !u->alive()) continue;
+        switch (u->uiRole()) {
+            case UiRole::Rect: rt = static_cast<const RectTransform*>(u); break;
+            case UiRole::Graphic: raycast = raycast || static_cast<const Graphic*>(u)->raycastTarget; break;
+            case UiRole::Control: control = true; break;
+            case UiRole::Toggle: control = true, toggle = static_cast<Toggle*>(u); break;
+            case UiRole::Slider: control = true, slider = static_cast<Slider*>(u); break;
         }
     }
     Rect local = parentRect;
@@ -221,7 +219,15 @@ void UiSystem::BeginFrame(Engine& engine) {
     for (int i = 0; i < n; ++i) Dispatch(in->GetTouch(i));
 }
 
-void UiSystem::Render(Engine& engine) { Layout(engine); }
+std::span<const UiElement> UiSystem::FrameLayout(Engine& engine) {
+    if (drawnFrame_ != engine.time().frameCount) {
+        Layout(engine);
+        drawnFrame_ = engine.time().frameCount;
+    }
+    return elements_;
+}
+
+void UiSystem::Render(Engine& engine) { FrameLayout(engine); }
 
 namespace {
 void CollectCanvases(GameObject& go, UiSystem& ui) {

@@ -49,6 +49,10 @@ public:
     void Layout(Engine& engine);
 
     std::span<const UiElement> elements() const { return elements_; }
+    // What this frame draws, for a renderer: runs the pass unless the render phase of this frame
+    // already did, so whichever of the renderer and the UI's own Render hook comes first lays
+    // out and the other reuses it.
+    std::span<const UiElement> FrameLayout(Engine& engine);
     // The topmost raycast target under the pixel, or none.
     GameObject* HitTest(Vec2 pixel) const;
     // The element's screen rectangle from the last pass; none when it was not laid out
@@ -98,6 +102,7 @@ private:
     std::vector<PointerState> pointers_;
     Vec2 screen_{1080, 1920};
     bool stale_ = true;  // a canvas was added since the last pass
+    int64_t drawnFrame_ = -1;
 };
 
 // Adds the UiSystem service (after InstallInput) and picks up canvases already built.
