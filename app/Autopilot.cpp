@@ -1,11 +1,13 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerContrtoller.h"
 
@@ -21,7 +23,7 @@ constexpr double kRunLimitSeconds = 180;
 // presses again lower down, as a thumb does.
 class Bot {
 public:
-    explicit Bot(rc::Input& input) : input_(input) {}
+    Bot(rc::Input& input, rc::Physics* physics) : input_(input), physics_(physics) {}
 
     void Steer(rc::Vec3 position, rc::Vec3 velocity) {
         if (!down_) {
@@ -30,8 +32,9 @@ public:
             down_ = true;
             return;
         }
+        lane_ = ChooseLane(position);
         float forward = velocity.z < 14 ? 18.f : 4.f;
-        float side = std::clamp(-position.x * 8.f - velocity.x * 4.f, -30.f, 30.f);
+        float side = std::clamp((lane_ - position.x) * 8.f - velocity.x * 4.f, -30.f, 30.f);
         finger_ += rc::Vec2(side, forward);
         finger_.x = std::clamp(finger_.x, 0.f, input_.screenSize.x);
         input_.PointerMove(0, finger_);
@@ -43,9 +46,34 @@ public:
     }
 
 private:
+    // Looks ahead like a player: a lane is good when there is track under it a little ahead
+    // and nothing solid in the way. Over a gap no lane has track: keep the lane.
+    float ChooseLane(rc::Vec3 at) const {
+        if (!physics_) return 0;
+        constexpr uint32_t kGround = 1u << 0;
+        static constexpr float kLanes[] = {0.f, -1.f, 1.f, -1.6f, 1.6f};
+        auto good = [&](float x) {
+            rc::RaycastHit hit;
+            bool track = physics_->Raycast(rc::Vec3(x, at.y + 2, at.z + 3), rc::Vec3(0, -1, 0), 6, hit, kGround, false);
+            bool blocked = physics_->Raycast(rc::Vec3(x, at.y, at.z), rc::Vec3(0, 0, 1), 5, hit, kGround, false) && hit.normal.y < 0.5f;
+            return track && !blocked;
+        };
+        if (good(lane_)) return lane_;
+        float best = lane_;
+        float bestDistance = 1e9f;
+        for (float x : kLanes)
+            if (std::abs(x - lane_) < bestDistance && good(x)) {
+                best = x;
+                bestDistance = std::abs(x - lane_);
+            }
+        return best;
+    }
+
     rc::Input& input_;
+    rc::Physics* physics_;
     rc::Vec2 finger_{0, 0};
     bool down_ = false;
+    float lane_ = 0;
 };
 
 } // namespace
@@ -67,7 +95,7 @@ AutoplayResult PlayAutoplayRun(const RunOptions& base, uint64_t seed) {
         return result;
     }
     auto* input = engine.Service<rc::Input>();
-    Bot bot(*input);
+    Bot bot(*input, engine.Service<rc::Physics>());
     engine.Frame(kFrame);
     if (auto* gm = game::GameManager::instance.get(); gm && gm->currentlvl) result.level = gm->currentlvl->name;
     int lives = -2;

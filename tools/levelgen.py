@@ -13,7 +13,7 @@ import random
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
 GROUND_LAYER = 0      # what the ball's ground test looks for
 TRIGGER_LAYER = 2     # zones never count as ground
-WIDTH = 6.0           # track width
+WIDTH = 6.0           # track width of the easiest course; harder courses are narrower
 
 
 def box(name, pos, size, tag=None, rot=(0, 0, 0), trigger=False, layer=None, body=None, extra=None, children=None):
@@ -44,7 +44,9 @@ def sphere(name, pos, radius, tag=None, trigger=False, body=None, extra=None):
 
 
 class Course:
-    def __init__(self, name, seed):
+    def __init__(self, name, seed, width=WIDTH):
+        global WIDTH
+        WIDTH = width  # the helpers above read it while this course is built
         self.name = name
         self.rng = random.Random(seed)
         self.z = -4.0  # the start platform reaches behind the respawn point at the origin
@@ -100,8 +102,14 @@ class Course:
         self.props(tag, n, (1.2, 1.2, 0.3), extra=[{"type": "MeshExplosion"}])
 
     def gap(self, length):
+        # A flat run-up of its own, so the pad never sits on a slope.
+        self.floor(3)
+        self.z += 3
         pad_z = self.z - 1.5
-        self.parts.append(box(self.uid("JumpPad"), (0, self.y + 0.1, pad_z), (2.5, 0.2, 2), "Jump", rot=(40, 0, 0),
+        # The pad itself lies flat on the track (its contact sounds and sparks); the zone over
+        # it throws, along its own up axis, which leans forward.
+        self.parts.append(box(self.uid("JumpPad"), (0, self.y + 0.03, pad_z), (WIDTH, 0.06, 2), "Jump"))
+        self.parts.append(box(self.uid("JumpZone"), (0, self.y + 0.4, pad_z), (WIDTH, 0.8, 2), None, rot=(40, 0, 0), trigger=True,
                               extra=[{"type": "JumpButton", "fields": {"jumpForce": 9}}]))
         self.z += length
 
@@ -127,6 +135,12 @@ class Course:
     def hurdles(self):
         self.parts.append(sphere(self.uid("SphereHurdle"), (self.rng.choice([-1.5, 1.5]), self.y + 0.8, self.z + 3), 0.8, "SphereHurdle"))
         self.parts.append(box(self.uid("Pendulum"), (0, self.y + 2.2, self.z + 6), (1.5, 1.0, 0.4), "pendulum"))
+
+    def blocker(self):
+        # A crate in the middle of the lane: the ball has to go round it.
+        self.parts.append(box(self.uid("Blocker"), (0, self.y + 0.6, self.z + 4), (1.4, 1.2, 1.2), "BoxSound"))
+        self.floor(8)
+        self.z += 8
 
     def bomb(self):
         self.parts.append(sphere(self.uid("Bomb"), (self.rng.choice([-2, 2]), self.y + 0.5, self.z + 4), 0.5, "bomb"))
@@ -162,15 +176,34 @@ class Course:
 
 
 COURSES = {
-    # A gentle first course: coins, a crate, a ramp, one checkpoint, a jump.
-    "Level1": (11, [("tutorial",), ("coins", 4), ("straight", 10), ("props", "BoxSound", 2), ("straight", 8), ("ramp", 10, 2),
-                    ("checkpoint",), ("straight", 6), ("coins", 3), ("straight", 6), ("dampers", 1), ("straight", 8),
-                    ("breakables", "glass", 1), ("breakables", "wood", 1), ("straight", 8), ("pins",), ("straight", 8)]),
+    # name: (seed, track width, segments). Difficulty rises with the number: narrower tracks,
+    # more gaps, things in the lane.
+    # A gentle first course: coins, crates, a ramp, one checkpoint, breakables and pins.
+    "Level1": (11, 6.0, [("tutorial",), ("coins", 4), ("straight", 10), ("props", "BoxSound", 2), ("straight", 8), ("ramp", 10, 2),
+                          ("checkpoint",), ("straight", 6), ("coins", 3), ("straight", 6), ("dampers", 1), ("straight", 8),
+                          ("breakables", "glass", 1), ("breakables", "wood", 1), ("straight", 8), ("pins",), ("straight", 8)]),
     # Pipes, a falling bridge, a gap with a jump pad, hurdles and things to knock over.
-    "Level2": (22, [("coins", 3), ("straight", 6), ("pipe", 14), ("straight", 4), ("checkpoint",), ("straight", 4), ("bridge", 6),
-                    ("straight", 6), ("gap", 4), ("straight", 10), ("hurdles",), ("straight", 10), ("lift", 6),
-                    ("bomb",), ("car",), ("straight", 10), ("other_ball",), ("breakables", "fruit", 1), ("breakables", "wood2", 1),
-                    ("straight", 10), ("checkpoint",), ("coins", 4), ("straight", 10)]),
+    "Level2": (22, 6.0, [("coins", 3), ("straight", 6), ("pipe", 14), ("straight", 4), ("checkpoint",), ("straight", 4), ("bridge", 6),
+                          ("straight", 6), ("gap", 4), ("straight", 10), ("hurdles",), ("straight", 10), ("lift", 6),
+                          ("bomb",), ("car",), ("straight", 10), ("other_ball",), ("breakables", "fruit", 1), ("breakables", "wood2", 1),
+                          ("straight", 10), ("checkpoint",), ("coins", 4), ("straight", 10)]),
+    # Narrower, with a crate in the lane and two gaps.
+    "Level3": (33, 5.0, [("coins", 3), ("straight", 8), ("blocker",), ("straight", 6), ("gap", 4), ("straight", 8), ("checkpoint",),
+                          ("ramp", 8, 1.5), ("straight", 6), ("gap", 4), ("straight", 10), ("props", "BoxSound", 2), ("straight", 8),
+                          ("breakables", "glass", 2), ("straight", 10)]),
+    # Climbs and drops, a pipe and a bridge on a narrower track.
+    "Level4": (44, 4.5, [("ramp", 10, 2), ("straight", 6), ("pipe", 12), ("checkpoint",), ("bridge", 8), ("straight", 6),
+                          ("ramp", 10, -2), ("blocker",), ("gap", 4), ("straight", 8), ("hurdles",), ("straight", 8), ("coins", 4),
+                          ("straight", 8), ("bomb",), ("straight", 10)]),
+    # Three gaps, traffic and crates.
+    "Level5": (55, 4.0, [("coins", 3), ("straight", 8), ("gap", 4), ("straight", 8), ("car",), ("straight", 10), ("checkpoint",),
+                          ("blocker",), ("gap", 4), ("straight", 8), ("ramp", 8, 1.5), ("straight", 6), ("gap", 4), ("straight", 8),
+                          ("dampers", 1), ("straight", 8), ("checkpoint",), ("blocker",), ("straight", 10)]),
+    # Everything, on the narrowest track.
+    "Level6": (66, 3.5, [("tutorial",), ("straight", 6), ("blocker",), ("gap", 4), ("straight", 8), ("pipe", 12), ("checkpoint",),
+                          ("bridge", 8), ("straight", 6), ("ramp", 10, 2.5), ("gap", 4), ("straight", 8), ("hurdles",), ("straight", 8),
+                          ("checkpoint",), ("blocker",), ("ramp", 10, -2.5), ("gap", 4), ("straight", 8), ("bomb",), ("car",),
+                          ("straight", 10), ("pins",), ("straight", 8), ("coins", 5), ("straight", 10)]),
 }
 
 
@@ -187,8 +220,8 @@ def effects():
 
 
 def main():
-    for name, (seed, segments) in COURSES.items():
-        write(f"Levels/{name}", Course(name, seed).build(segments))
+    for name, (seed, width, segments) in COURSES.items():
+        write(f"Levels/{name}", Course(name, seed, width).build(segments))
     for path, doc in effects():
         write(path, doc)
 
