@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
@@ -51,11 +53,17 @@ Screenshot Take(const test::TempDir& dir) {
         return shot;
     }
     const std::string png = (dir.path() / "x.png").string();
-    // The GL driver's own allocations are not ours to account for.
-    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" " +
+    // The GL driver's own allocations are not ours to account for. Test processes run in
+    // parallel: each starts its search for a free display number at its own place.
+    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+                                " -s \"-screen 0 1280x720x24\" " +
                                 std::string(ROLLCOURSE_BINARY) + " --content " ROLLCOURSE_TEST_FIXTURES "/render --data-dir " +
                                 dir.path().string() + " --scene Level1 --frames 30 --screenshot " + png + " --window 540x960 2>&1";
-    shot.output = Run(command);
+    // Two servers that picked the same free number at once: the loser just tries again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        shot.output = Run(command);
+        if (!Contains(shot.output, "Xvfb failed to start")) break;
+    }
     for (const char* noGl : {"cannot start SDL video", "cannot open a window", "cannot get an OpenGL 3.3 core context"})
         if (Contains(shot.output, noGl)) {
             shot.skipReason = "no OpenGL 3.3 core context under Xvfb: " + shot.output;
