@@ -18,7 +18,7 @@ public:
     Color color{1, 1, 1, 1};    // = white
     float fontSize = 48;        // = 48     pixels at the reference resolution
     bool richText = false;      // = false  <b>, <i>, <color=#rrggbb>, <size=n> tags
-    TextAlignment alignment = TextAlignment::UpperLeft;  // = UpperLeft (0)
+    TextAlignment alignment = TextAlignment::UpperLeft;  // = UpperLeft  // content: a name or its number
 
     // What to draw: the parsed runs with richText, else the whole text in one run (the tags
     // shown as typed). Empty text: no runs.

@@ -4,6 +4,14 @@
 
 namespace rc {
 
+bool Resolves(const UiAction& action) {
+    const GameObject* go = action.target.get();
+    if (!go) return false;
+    for (const auto& c : go->components())
+        if (c->alive() && c->typeInfo() && c->typeInfo()->FindOperation(action.operation)) return true;
+    return false;
+}
+
 void InvokeActions(std::span<const UiAction> actions) {
     std::vector<UiAction> copy(actions.begin(), actions.end());
     for (const UiAction& a : copy)

@@ -15,6 +15,10 @@ struct UiAction {
     std::string operation;
 };
 
+// True when the target is there and one of its components has the operation: for content
+// checks (a binding that does not resolve runs nothing, silently).
+bool Resolves(const UiAction& action);
+
 // Runs every binding in order. The list is copied first: an operation may change it.
 void InvokeActions(std::span<const UiAction> actions);
 

@@ -24,7 +24,7 @@ const char* kMenu = R"({
      "components": [{"type": "RectTransform", "fields": {"offsetMin": [-400, -50], "offsetMax": [400, 50]}},
                     {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0.5, "wholeNumbers": false,
                                                    "onValueChanged": [{"target": "Canvas/Panel", "operation": "Changed"}]}}]},
-    {"name": "Title", "components": [{"type": "Text", "fields": {"text": "<b>Level</b> 1", "richText": true, "alignment": 4}}]}
+    {"name": "Title", "components": [{"type": "Text", "fields": {"text": "<b>Level</b> 1", "richText": true, "alignment": "MiddleCenter"}}]}
   ]
 })";
 
@@ -57,6 +57,9 @@ TEST(UiContent, BoundButtonRunsItsOperationOnce) {
     EXPECT_EQ(title->alignment, TextAlignment::MiddleCenter);
     EXPECT_EQ(title->Runs().size(), 2u);
     EXPECT_TRUE(w.log.Captured().empty());
+    const auto& onClick = pause->GetComponent<Button>()->onClick;
+    EXPECT_TRUE(Resolves(onClick[0]));
+    EXPECT_FALSE(Resolves(onClick[1])) << "a content check can name the unknown operation";
 }
 
 namespace {
@@ -72,6 +75,18 @@ const BindingError kBindingErrors[] = {
     {"BadPath", R"([{"target": "Canvas/Nope", "operation": "Pause"}])", "menu.json: /components/0/fields/onClick/0/target: no object at path 'Canvas/Nope'"},
     {"OperationNotAString", R"([{"target": "Canvas", "operation": 3}])", "menu.json: /components/0/fields/onClick/0/operation: expected a string"},
 };
+
+struct AlignmentCase {
+    const char* name;
+    const char* value;
+    const char* line;  // "" when it builds
+};
+const AlignmentCase kAlignments[] = {
+    {"ByName", R"("LowerRight")", ""},
+    {"ByNumber", "8", ""},
+    {"UnknownName", R"("Centre")", "menu.json: /components/0/fields/alignment: unknown alignment 'Centre'"},
+    {"OutOfRange", "9", "menu.json: /components/0/fields/alignment: alignment number out of range"},
+};
 } // namespace
 
 class UiBindingErrors : public ::testing::TestWithParam<BindingError> {};
@@ -85,3 +100,21 @@ TEST_P(UiBindingErrors, NameTheFileAndPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, UiBindingErrors, ::testing::ValuesIn(kBindingErrors), [](const auto& info) { return std::string(info.param.name); });
+
+class UiTextAlignment : public ::testing::TestWithParam<AlignmentCase> {};
+
+TEST_P(UiTextAlignment, NameOrNumber) {
+    test::UiWorld w;
+    std::string json = std::string(R"({"name": "Label", "components": [{"type": "Text", "fields": {"alignment": )") + GetParam().value + "}}]}";
+    GameObject* go = Build(w.engine, json.c_str());
+    if (*GetParam().line) {
+        EXPECT_EQ(go, nullptr);
+        ASSERT_FALSE(w.log.Captured().empty());
+        EXPECT_EQ(w.log.Captured()[0].text, GetParam().line);
+        return;
+    }
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetComponent<Text>()->alignment, TextAlignment::LowerRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, UiTextAlignment, ::testing::ValuesIn(kAlignments), [](const auto& info) { return std::string(info.param.name); });
