@@ -129,6 +129,9 @@ int RunDesktop(const RunOptions& options) {
         renderer.SetDrawableSize(w, h);
         SDL_GetWindowSize(window.get(), &w, &h);
         desktopInput.SetWindowSize(w, h);
+        // The logical screen stays 1080 wide and takes the window's shape, so the UI layout
+        // follows its anchors when the window is resized (1080x1920 at the default 540x960).
+        if (input && w > 0 && h > 0) input->screenSize = rc::Vec2(1080, 1080.f * static_cast<float>(h) / static_cast<float>(w));
     };
     resize();
 
