@@ -89,8 +89,10 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
     // Before the children: the graphic and the fill are usually among them.
     if (toggle) toggle->SyncGraphic();
     if (slider) slider->UpdateVisuals();
-    for (Transform* child : go.transform().children()) {
-        GameObject& cg = child->gameObject();
+    // By index: a graphic switched on above runs its OnEnable, which may add objects.
+    const Transform& t = go.transform();
+    for (size_t i = 0; i < t.childCount(); ++i) {
+        GameObject& cg = t.GetChild(i)->gameObject();
         if (cg.alive() && cg.activeSelf()) Visit(cg, local, map, index, false);
     }
 }

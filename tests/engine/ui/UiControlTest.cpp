@@ -213,3 +213,18 @@ TEST(UiDrags, HandlerAndBehavioursSeeTheDrag) {
     EXPECT_EQ(w.Count("Pause"), 1);
     EXPECT_FALSE(handler->dragging());
 }
+
+TEST(UiDrags, GoingToTheBackgroundEndsTheDrag) {
+    test::UiWorld w;
+    GameObject* pad = w.Element("Pad", w.MakeCanvas(), Box(0, 0, 1080, 600));
+    auto* handler = pad->AddComponent<DragHandler>();
+    auto* reader = pad->AddComponent<test::DragReader>();
+    w.Frame();
+    w.input->PointerDown(0, {500, 100});
+    w.Frame();
+    w.engine.SetApplicationPaused(true);
+    w.engine.SetApplicationPaused(false);
+    w.Frame();
+    EXPECT_EQ(reader->seen, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_FALSE(handler->dragging());
+}
