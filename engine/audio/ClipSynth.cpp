@@ -14,7 +14,8 @@ namespace {
 using Json = nlohmann::json;
 using Samples = std::vector<float>;
 
-constexpr double kMaxSeconds = 30;
+constexpr double kMaxSeconds = 30;         // one tone
+constexpr double kMaxClipSeconds = 300;    // a whole clip: music tracks run a minute or more
 constexpr int kMaxDepth = 8;
 
 struct Tone {
@@ -59,7 +60,7 @@ private:
             } else {
                 out.insert(out.end(), part->begin(), part->end());
             }
-            if (out.size() > kMaxSeconds * AudioClip::kSampleRate) return Fail(listPath, "longer than 30 seconds");
+            if (out.size() > kMaxClipSeconds * AudioClip::kSampleRate) return Fail(listPath, "longer than 300 seconds");
         }
         return out;
     }

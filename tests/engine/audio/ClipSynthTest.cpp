@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"LayersWithMore", R"({"layers":[{"seconds":1}],"volume":1})", "/synth: a recipe with \"layers\" has no other keys"},
         BadRecipe{"DeepInANote", R"({"notes":[{"seconds":0.1},{"layers":[{"seconds":0.1},{"freq":0,"seconds":1}]}]})",
                   "/synth/notes/1/layers/1/freq: expected a number from 1 to 20000"},
-        BadRecipe{"NotesPastThirtySeconds", R"({"notes":[{"seconds":20},{"seconds":20}]})", "/synth/notes: longer than 30 seconds"},
+        BadRecipe{"NotesPastFiveMinutes", R"({"notes":[{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":1}]})", "/synth/notes: longer than 300 seconds"},
         BadRecipe{"TooDeep", R"({"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"seconds":1}]}]}]}]}]}]}]}]}]})",
                   "/synth/notes/0/notes/0/notes/0/notes/0/notes/0/notes/0/notes/0/notes/0/notes/0: nested too deeply"}),
     [](const auto& info) { return std::string(info.param.name); });
