@@ -14,7 +14,9 @@ namespace rc {
 // point. With both anchors at one point the offsets alone give the size (sizeDelta); with
 // anchors spread the element stretches with its parent. The pivot is the point (as a fraction
 // of the element) that anchoredPosition places and that the transform's local scale scales
-// about. The transform's position and rotation play no part in UI layout.
+// about. The transform's local position (x, y, reference pixels) displaces the element and its
+// children on top of all that, so tweens move and scale UI elements through the transform
+// (MoveLocal, ScaleTo); its rotation and z play no part in UI layout.
 class RectTransform : public UiComponent {
 public:
     UiRole uiRole() const override { return UiRole::Rect; }

@@ -79,10 +79,14 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
     }
     Rect local = parentRect;
     Map map = parentMap;
-    if (rt && !isCanvas) {
-        local = rt->RectIn(parentRect);
-        Vec3 k = go.transform().localScale();
-        if (k.x != 1 || k.y != 1) map = parentMap.ScaledAbout(local.min() + local.size() * rt->pivot, Vec2(k.x, k.y));
+    if (!isCanvas) {
+        if (rt) local = rt->RectIn(parentRect);
+        const Transform& t = go.transform();
+        Vec3 shift = t.localPosition(), k = t.localScale();
+        local.x += shift.x;
+        local.y += shift.y;
+        Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
+        if (k.x != 1 || k.y != 1) map = parentMap.ScaledAbout(local.min() + local.size() * pivot, Vec2(k.x, k.y));
     }
     int index = static_cast<int>(elements_.size());
     elements_.push_back({Ref<GameObject>(&go), &go, map.Apply(local), parent, raycast || control, control});

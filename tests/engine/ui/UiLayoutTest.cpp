@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Tween.h"
 #include "tests/engine/ui/UiTestWorld.h"
 
 using namespace rc;
@@ -25,6 +26,8 @@ const Placement kHalfScaledPanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {-200, -200}, {200,
 const Placement kLowerLeftQuarter{{0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 const Placement kDoubledFromCorner{{0, 0}, {0, 0}, {100, 100}, {200, 200}, {0, 0}, {2, 2}};
 const Placement kInverted{{0, 0}, {0, 0}, {300, 300}, {200, 200}};
+const Placement kShiftedPanel{{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {1, 1}, {100, -50}};
+const Placement kShiftedAndDoubled{{0, 0}, {0, 0}, {100, 100}, {200, 200}, {0, 0}, {2, 2}, {10, 20}};
 
 const RectCase kRects[] = {
     {"CentredAtReference", {1080, 1920}, 0, kFill, kCentred100, {490, 910, 100, 100}},
@@ -41,6 +44,9 @@ const RectCase kRects[] = {
     {"ChildOfScaledPanelAtHalf", {540, 960}, 0, kHalfScaledPanel, kLowerLeftQuarter, {220, 430, 50, 50}},
     {"ScaledAboutItsPivot", {1080, 1920}, 0, kFill, kDoubledFromCorner, {100, 100, 200, 200}},
     {"InvertedOffsetsAreEmpty", {1080, 1920}, 0, kFill, kInverted, {300, 300, 0, 0}},
+    {"ChildOfDisplacedPanel", {1080, 1920}, 0, kShiftedPanel, kCentred100, {590, 860, 100, 100}},
+    {"ChildOfDisplacedPanelAtHalf", {540, 960}, 0, kShiftedPanel, kCentred100, {295, 430, 50, 50}},
+    {"DisplacedThenScaledAboutItsPivot", {1080, 1920}, 0, kFill, kShiftedAndDoubled, {110, 120, 200, 200}},
     {"PanelCornerThenCentred", {1080, 1920}, 0, kTopRight200x100, kCentred100, {930, 1820, 100, 100}},
 };
 
@@ -176,4 +182,15 @@ TEST(UiLayout, CanvasBuiltBeforeTheServiceIsPickedUp) {
     InstallUi(engine);
     test::Frames(engine, 1);
     EXPECT_EQ(engine.Service<UiSystem>()->ScreenRect(*canvas), (Rect{0, 0, 1080, 1920})) << "no Input: the reference screen";
+}
+
+TEST(UiLayout, TweenedTransformMovesWhatIsDrawnAndHit) {
+    test::UiWorld w;
+    InstallTweens(w.engine);
+    GameObject* coin = w.ImageAt("Coin", w.MakeCanvas(), Box(0, 0, 100, 100));
+    w.engine.Service<TweenSystem>()->MoveLocal(coin->transform(), {500, 1000, 0}, 0.5f, Ease::OutQuad);
+    w.Frame(30);
+    EXPECT_EQ(w.ui->ScreenRect(*coin), (Rect{500, 1000, 100, 100}));
+    EXPECT_EQ(w.ui->HitTest({550, 1050}), coin);
+    EXPECT_EQ(w.ui->HitTest({50, 50}), nullptr);
 }

@@ -44,6 +44,7 @@ struct Placement {
     Vec2 offsetMax{0, 0};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 scale{1, 1};
+    Vec2 shift{0, 0};  // the transform's local position
 };
 
 // A box at fixed reference pixels from the parent's lower-left corner.
@@ -82,6 +83,7 @@ struct UiWorld {
         rt->offsetMax = p.offsetMax;
         rt->pivot = p.pivot;
         go->transform().SetLocalScale({p.scale.x, p.scale.y, 1});
+        go->transform().SetLocalPosition({p.shift.x, p.shift.y, 0});
         return go;
     }
     GameObject* ImageAt(const char* name, GameObject* parent, const Placement& p, bool raycast = true) {
