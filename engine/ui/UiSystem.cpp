@@ -89,7 +89,7 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
         if (k.x != 1 || k.y != 1) map = parentMap.ScaledAbout(local.min() + local.size() * pivot, Vec2(k.x, k.y));
     }
     int index = static_cast<int>(elements_.size());
-    elements_.push_back({Ref<GameObject>(&go), &go, map.Apply(local), parent, raycast || control, control});
+    elements_.push_back({Ref<GameObject>(&go), &go, map.Apply(local), parent, raycast || control, control, parentMap.scale});
     // Before the children: the graphic and the fill are usually among them.
     if (toggle) toggle->SyncGraphic();
     if (slider) slider->UpdateVisuals();
@@ -125,6 +125,18 @@ GameObject* UiSystem::ControlAt(int index) const {
 std::optional<Rect> UiSystem::ScreenRect(const GameObject& go) const {
     for (const UiElement& e : elements_)
         if (e.identity == &go && e.object.get() == &go) return e.rect;
+    return std::nullopt;
+}
+
+std::optional<Vec3> UiSystem::LocalPositionAt(const GameObject& go, Vec2 screenPixel) const {
+    for (const UiElement& e : elements_) {
+        if (e.identity != &go || e.object.get() != &go || e.parent < 0) continue;
+        const auto* rt = go.GetComponent<RectTransform>();
+        // The pivot stays put under the element's own scale, so it is found the same either way.
+        Vec2 pivot = e.rect.min() + e.rect.size() * (rt ? rt->pivot : Vec2(0.5f));
+        Vec2 move = (screenPixel - pivot) / e.unit;
+        return go.transform().localPosition() + Vec3(move, 0);
+    }
     return std::nullopt;
 }
 

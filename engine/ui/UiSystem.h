@@ -25,6 +25,7 @@ struct UiElement {
     int parent = -1;                       // index in the same list; -1 for a canvas
     bool raycastTarget = false;            // a raycast Image or Text, or a control
     bool control = false;                  // has a Button, Toggle, Slider or DragHandler
+    Vec2 unit{1};                          // screen pixels per unit of its transform's local position
 };
 
 // Lays out every active canvas once per frame and routes touches to the controls.
@@ -59,6 +60,9 @@ public:
     // (inactive, not under an active canvas, made since).
     std::optional<Rect> ScreenRect(const GameObject& go) const;
     Vec2 screenSize() const { return screen_; }
+    // The transform local position that would put the element's pivot on a screen pixel, by
+    // the last pass: where to tween a UI coin to fly it to a counter. None when not laid out.
+    std::optional<Vec3> LocalPositionAt(const GameObject& go, Vec2 screenPixel) const;
 
     // Clicks a Button (or flips a Toggle) as a finger would; false when the object has neither,
     // or is inactive or not interactable.

@@ -194,3 +194,21 @@ TEST(UiLayout, TweenedTransformMovesWhatIsDrawnAndHit) {
     EXPECT_EQ(w.ui->HitTest({550, 1050}), coin);
     EXPECT_EQ(w.ui->HitTest({50, 50}), nullptr);
 }
+
+TEST(UiLayout, LocalPositionAtPutsThePivotOnTheScreenPixel) {
+    for (Vec2 screen : {Vec2(1080, 1920), Vec2(540, 960)}) {
+        test::UiWorld w(screen);
+        Placement halfPanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {-200, -200}, {200, 200}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 40}};
+        GameObject* panel = w.Element("Panel", w.MakeCanvas(), halfPanel);
+        GameObject* coin = w.ImageAt("Coin", panel, Placement{{0, 0}, {0, 0}, {0, 0}, {60, 60}, {0, 0}});
+        w.Frame();
+        auto at = w.ui->LocalPositionAt(*coin, {300, 700});
+        ASSERT_TRUE(at.has_value());
+        coin->transform().SetLocalPosition(*at);
+        w.Frame();
+        ASSERT_TRUE(w.ui->ScreenRect(*coin).has_value());
+        EXPECT_NEAR(w.ui->ScreenRect(*coin)->x, 300, 1e-3f) << "screen " << screen.x;
+        EXPECT_NEAR(w.ui->ScreenRect(*coin)->y, 700, 1e-3f);
+        EXPECT_FALSE(w.ui->LocalPositionAt(w.recorder->gameObject(), {0, 0}).has_value());
+    }
+}
