@@ -7,7 +7,9 @@
 #include "engine/camera/Cameras.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/anim/TweenSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,11 +37,15 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     rc::InstallPhysics(engine);
     rc::InstallAnim(engine);
     rc::InstallCamera(engine);
+    // After input: the UI takes its pointer events from this frame's touches.
+    rc::InstallUi(engine);
+    rc::InstallTweens(engine);
     rc::RegisterAudioTypes(engine.types());
     rc::RegisterPhysicsTypes(engine.types());
     rc::RegisterAnimTypes(engine.types());
     rc::RegisterCameraTypes(engine.types());
     rc::Text::Register(engine.types());
+    rc::RegisterUiTypes(engine.types());
     rc::RegisterRenderTypes(engine.types());
     rc::InstallAudio(engine, !options.headless);
     rc::InstallRenderSettings(engine);

@@ -16,8 +16,23 @@ TRIGGER_LAYER = 2     # zones never count as ground
 WIDTH = 6.0           # track width of the easiest course; harder courses are narrower
 
 
-def box(name, pos, size, tag=None, rot=(0, 0, 0), trigger=False, layer=None, body=None, extra=None, children=None):
+COLORS = {
+    "track": [0.36, 0.62, 0.38, 1], "ramp": [0.42, 0.55, 0.75, 1], "crate": [0.62, 0.42, 0.22, 1], "coin": [1.0, 0.82, 0.15, 1],
+    "pad": [1.0, 0.45, 0.1, 1], "pipe": [0.55, 0.58, 0.62, 1], "glass": [0.65, 0.85, 1.0, 1], "wood": [0.55, 0.35, 0.18, 1],
+    "fruit": [0.95, 0.5, 0.1, 1], "bomb": [0.12, 0.12, 0.14, 1], "car": [0.85, 0.15, 0.15, 1], "pin": [0.95, 0.95, 0.95, 1],
+    "hurdle": [0.8, 0.25, 0.55, 1], "lift": [0.9, 0.75, 0.3, 1], "damp": [0.2, 0.85, 0.85, 1], "plank": [0.6, 0.45, 0.3, 1],
+    "finish": [1.0, 1.0, 1.0, 1], "banner": [0.95, 0.2, 0.2, 1], "beachball": [0.2, 0.6, 1.0, 1],
+}
+
+
+def look(mesh, color):
+    return {"type": "MeshRenderer", "fields": {"mesh": mesh, "color": COLORS[color]}}
+
+
+def box(name, pos, size, tag=None, rot=(0, 0, 0), trigger=False, layer=None, body=None, extra=None, children=None, shown=None):
     comps = [{"type": "BoxCollider", "fields": {"isTrigger": trigger}}]
+    if shown:
+        comps.append(look("box", shown))
     if body:
         comps.append({"type": "Rigidbody", "fields": body})
     comps += extra or []
@@ -31,12 +46,14 @@ def box(name, pos, size, tag=None, rot=(0, 0, 0), trigger=False, layer=None, bod
     return o
 
 
-def sphere(name, pos, radius, tag=None, trigger=False, body=None, extra=None):
-    comps = [{"type": "SphereCollider", "fields": {"radius": radius, "isTrigger": trigger}}]
+def sphere(name, pos, radius, tag=None, trigger=False, body=None, extra=None, shown=None):
+    comps = [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": trigger}}]
+    if shown:
+        comps.append(look("sphere", shown))
     if body:
         comps.append({"type": "Rigidbody", "fields": body})
     comps += extra or []
-    o = {"name": name, "transform": {"position": [round(v, 3) for v in pos]}, "components": comps,
+    o = {"name": name, "transform": {"position": [round(v, 3) for v in pos], "scale": [2 * radius] * 3}, "components": comps,
          "layer": TRIGGER_LAYER if trigger else GROUND_LAYER}
     if tag:
         o["tag"] = tag
@@ -58,8 +75,9 @@ class Course:
         self.count[kind] = self.count.get(kind, 0) + 1
         return f"{kind}{self.count[kind]}"
 
-    def floor(self, length, tag=None, name=None):
-        self.parts.append(box(name or self.uid("Floor"), (0, self.y - 0.25, self.z + length / 2), (WIDTH, 0.5, length), tag))
+    def floor(self, length, tag=None, name=None, shade=None):
+        self.parts.append(box(name or self.uid("Floor"), (0, self.y - 0.25, self.z + length / 2), (WIDTH, 0.5, length), tag,
+                              shown=shade or "track"))
 
     def straight(self, length):
         self.floor(length)
@@ -69,7 +87,8 @@ class Course:
         angle = math.degrees(math.atan2(rise, length))
         slope = math.hypot(length, rise)
         cy = self.y + rise / 2 - 0.25 * math.cos(math.radians(angle))
-        self.parts.append(box(self.uid("Ramp"), (0, cy, self.z + length / 2), (WIDTH, 0.5, slope), tag, rot=(-round(angle, 3), 0, 0)))
+        self.parts.append(box(self.uid("Ramp"), (0, cy, self.z + length / 2), (WIDTH, 0.5, slope), tag, rot=(-round(angle, 3), 0, 0),
+                              shown="ramp"))
         self.z += length
         self.y += rise
 
@@ -89,17 +108,19 @@ class Course:
     def coins(self, n, spacing=2.0):
         for i in range(n):
             x = self.rng.choice([-1.5, 0, 1.5])
-            self.parts.append(box(self.uid("Coin"), (x, self.y + 0.8, self.z + 1 + i * spacing), (0.8, 0.8, 0.2), "PickUp", trigger=True))
+            self.parts.append(box(self.uid("Coin"), (x, self.y + 0.8, self.z + 1 + i * spacing), (0.8, 0.8, 0.2), "PickUp", trigger=True,
+                                  extra=[look("torus", "coin")]))
 
-    def props(self, tag, n, size=(0.8, 0.8, 0.8), body=None, extra=None):
+    def props(self, tag, n, size=(0.8, 0.8, 0.8), body=None, extra=None, shade="crate"):
         for _ in range(n):
             # Props stand to the sides: the middle lane stays open, the edges are the risk.
             x = self.rng.choice([-1, 1]) * self.rng.uniform(1.3, WIDTH / 2 - 0.6)
             z = self.z + self.rng.uniform(1, 6)
-            self.parts.append(box(self.uid(tag.capitalize()), (x, self.y + size[1] / 2, z), size, tag, body=body, extra=extra))
+            self.parts.append(box(self.uid(tag.capitalize()), (x, self.y + size[1] / 2, z), size, tag, body=body, extra=extra, shown=shade))
 
     def breakables(self, tag, n):
-        self.props(tag, n, (1.2, 1.2, 0.3), extra=[{"type": "MeshExplosion"}])
+        shade = {"glass": "glass", "fruit": "fruit"}.get(tag, "wood")
+        self.props(tag, n, (1.2, 1.2, 0.3), extra=[{"type": "MeshExplosion"}], shade=shade)
 
     def gap(self, length):
         # A flat run-up of its own, so the pad never sits on a slope.
@@ -108,58 +129,64 @@ class Course:
         pad_z = self.z - 1.5
         # The pad itself lies flat on the track (its contact sounds and sparks); the zone over
         # it throws, along its own up axis, which leans forward.
-        self.parts.append(box(self.uid("JumpPad"), (0, self.y + 0.03, pad_z), (WIDTH, 0.06, 2), "Jump"))
+        self.parts.append(box(self.uid("JumpPad"), (0, self.y + 0.03, pad_z), (WIDTH, 0.06, 2), "Jump", shown="pad"))
         self.parts.append(box(self.uid("JumpZone"), (0, self.y + 0.4, pad_z), (WIDTH, 0.8, 2), None, rot=(40, 0, 0), trigger=True,
                               extra=[{"type": "JumpButton", "fields": {"jumpForce": 9}}]))
         self.z += length
 
     def pipe(self, length):
-        self.floor(length, "pipeRollingSound", self.uid("PipeFloor"))
+        self.floor(length, "pipeRollingSound", self.uid("PipeFloor"), "pipe")
         for side in (-1, 1):
-            self.parts.append(box(self.uid("PipeWall"), (side * (WIDTH / 2 + 0.25), self.y + 1.25, self.z + length / 2), (0.5, 3, length), "pipeSound"))
+            self.parts.append(box(self.uid("PipeWall"), (side * (WIDTH / 2 + 0.25), self.y + 1.25, self.z + length / 2), (0.5, 3, length), "pipeSound", shown="pipe"))
         self.z += length
 
     def bridge(self, planks):
         for i in range(planks):
             self.parts.append(box(self.uid("Plank"), (0, self.y - 0.25, self.z + 0.5 + i), (WIDTH - 1, 0.4, 0.95), "BridgeRamp",
-                                  body={"mass": 2, "isKinematic": True}))
+                                  body={"mass": 2, "isKinematic": True}, shown="plank"))
         self.z += planks
 
     def lift(self, length):
-        self.floor(length, "lift", self.uid("Lift"))
+        self.floor(length, "lift", self.uid("Lift"), "lift")
         self.z += length
 
     def dampers(self, n):
-        self.props("Damp", n, (1.5, 0.3, 1.5))
+        self.props("Damp", n, (1.5, 0.3, 1.5), shade="damp")
 
     def hurdles(self):
-        self.parts.append(sphere(self.uid("SphereHurdle"), (self.rng.choice([-1.5, 1.5]), self.y + 0.8, self.z + 3), 0.8, "SphereHurdle"))
-        self.parts.append(box(self.uid("Pendulum"), (0, self.y + 2.2, self.z + 6), (1.5, 1.0, 0.4), "pendulum"))
+        self.parts.append(sphere(self.uid("SphereHurdle"), (self.rng.choice([-1.5, 1.5]), self.y + 0.8, self.z + 3), 0.8, "SphereHurdle", shown="hurdle"))
+        self.parts.append(box(self.uid("Pendulum"), (0, self.y + 2.2, self.z + 6), (1.5, 1.0, 0.4), "pendulum", shown="hurdle"))
 
     def blocker(self):
         # A crate in the middle of the lane: the ball has to go round it.
-        self.parts.append(box(self.uid("Blocker"), (0, self.y + 0.6, self.z + 4), (1.4, 1.2, 1.2), "BoxSound"))
+        self.parts.append(box(self.uid("Blocker"), (0, self.y + 0.6, self.z + 4), (1.4, 1.2, 1.2), "BoxSound", shown="crate"))
         self.floor(8)
         self.z += 8
 
     def bomb(self):
-        self.parts.append(sphere(self.uid("Bomb"), (self.rng.choice([-2, 2]), self.y + 0.5, self.z + 4), 0.5, "bomb"))
+        self.parts.append(sphere(self.uid("Bomb"), (self.rng.choice([-2, 2]), self.y + 0.5, self.z + 4), 0.5, "bomb", shown="bomb"))
 
     def car(self):
         self.parts.append(box(self.uid("Car"), (self.rng.choice([-1.8, 1.8]), self.y + 0.5, self.z + 5), (1.2, 1.0, 2.2), "car",
-                              body={"mass": 3}))
+                              body={"mass": 3}, shown="car"))
 
     def other_ball(self):
-        self.parts.append(sphere(self.uid("BeachBall"), (0, self.y + 0.6, self.z + 4), 0.6, "myball", body={"mass": 0.5}))
+        self.parts.append(sphere(self.uid("BeachBall"), (0, self.y + 0.6, self.z + 4), 0.6, "myball", body={"mass": 0.5}, shown="beachball"))
 
     def pins(self):
         self.parts.append(box(self.uid("PinZone"), (0, self.y + 1, self.z + 3), (WIDTH, 2, 2), "bowlingPinn", trigger=True))
         for i, x in enumerate((-1, 0, 1)):
-            self.parts.append(box(self.uid("Pin"), (x, self.y + 0.5, self.z + 3.5 + (i % 2) * 0.5), (0.3, 1.0, 0.3), "BoxSound", body={"mass": 0.3}))
+            self.parts.append(box(self.uid("Pin"), (x, self.y + 0.5, self.z + 3.5 + (i % 2) * 0.5), (0.3, 1.0, 0.3), "BoxSound", body={"mass": 0.3}, shown="pin"))
 
     def finish(self):
-        self.floor(8, None, "FinishFloor")
+        self.floor(8, None, "FinishFloor", "finish")
         self.parts.append(box("Finish", (0, self.y + 1.5, self.z + 2), (WIDTH, 3, 0.5), "WinBar", trigger=True))
+        # The arch over the line: two posts and a banner, to be seen, not touched.
+        for side in (-1, 1):
+            self.parts.append({"name": self.uid("FinishPost"), "transform": {"position": [side * (WIDTH / 2 + 0.2), self.y + 1.75, self.z + 2],
+                               "scale": [0.3, 1.75, 0.3]}, "components": [look("cylinder", "finish")]})
+        self.parts.append({"name": "FinishBanner", "transform": {"position": [0, self.y + 3.6, self.z + 2], "scale": [WIDTH + 0.7, 0.6, 0.2]},
+                           "components": [look("box", "banner")]})
         self.z += 8
         end = [0, self.y + 0.5, self.z - 2]
         return end
@@ -216,7 +243,7 @@ def effects():
     boom["fields"].update({"burstCount": 80, "startSpeed": 9, "startSize": 0.25, "startLifetime": 0.9, "startColor": [1, 0.45, 0.1, 1]})
     yield "Effects/Explosion", {"name": "Explosion", "components": [boom]}
     for i, color in enumerate(([0.9, 0.2, 0.2, 1], [0.2, 0.5, 0.95, 1], [0.95, 0.8, 0.2, 1])):
-        yield f"Balls/Ball{i}", {"name": f"Ball{i}", "note": f"ball model {i}, colour {color}"}
+        yield f"Balls/Ball{i}", {"name": f"Ball{i}", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": color}}]}
 
 
 def main():
