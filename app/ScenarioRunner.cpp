@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Ui.h"
 
 namespace app {
 
@@ -154,6 +155,8 @@ private:
         }
         if (step.contains("clock")) return SetClock(step["clock"]);
         if (step.contains("network")) return std::nullopt;  // reachability arrives with the ad layer
+        if (step.contains("press")) return Press(step["press"]);
+        if (step.contains("slide")) return Slide(step);
         if (step.contains("expect")) return Expect(step["expect"]);
         return "unknown step " + step.dump();
     }
@@ -208,6 +211,29 @@ private:
         return std::nullopt;
     }
 
+    // A press clicks the control as a tap would, then runs one frame so its effects are seen.
+    std::optional<std::string> Press(const Json& v) {
+        if (!v.is_string()) return "\"press\" must be an object path";
+        std::string path = v.get<std::string>();
+        rc::GameObject* go = engine_->FindPath(path);
+        if (!go) return "no control at '" + path + "'";
+        auto* ui = engine_->Service<rc::UiSystem>();
+        if (!go->activeInHierarchy() || !ui || !ui->Press(*go)) return "the control '" + path + "' is inactive or cannot be pressed";
+        engine_->Frame(kFrame);
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Slide(const Json& step) {
+        std::string path = step["slide"].get<std::string>();
+        rc::GameObject* go = engine_->FindPath(path);
+        if (!go) return "no slider at '" + path + "'";
+        if (!step.contains("value") || !step["value"].is_number()) return "\"slide\" needs a number \"value\"";
+        auto* ui = engine_->Service<rc::UiSystem>();
+        if (!go->activeInHierarchy() || !ui || !ui->Slide(*go, step["value"].get<float>())) return "the slider '" + path + "' is inactive or cannot slide";
+        engine_->Frame(kFrame);
+        return std::nullopt;
+    }
+
     std::optional<std::string> Expect(const Json& e) {
         if (!e.is_object()) return "\"expect\" must be an object";
         if (e.contains("active")) {
@@ -216,6 +242,15 @@ private:
             rc::GameObject* go = engine_->FindPath(path);
             bool is = go && go->activeInHierarchy();
             if (is != want) return "expected '" + path + "' to be " + (want ? "active" : "inactive") + (go ? "" : " (no such object)");
+            return std::nullopt;
+        }
+        if (e.contains("text")) {
+            std::string path = e["text"].get<std::string>();
+            rc::GameObject* go = engine_->FindPath(path);
+            rc::Text* text = go ? go->GetComponent<rc::Text>() : nullptr;
+            if (!text) return "no text at '" + path + "'";
+            std::string want = e["equals"].get<std::string>();
+            if (text->text != want) return "expected '" + path + "' to read '" + want + "', saw '" + text->text + "'";
             return std::nullopt;
         }
         if (e.contains("store")) {

@@ -12,10 +12,19 @@ bool Resolves(const UiAction& action) {
     return false;
 }
 
+// A bound control calls its target's operation even while the target object is hidden: a
+// "continue" button must reach a ball that the lose panel hid.
 void InvokeActions(std::span<const UiAction> actions) {
     std::vector<UiAction> copy(actions.begin(), actions.end());
-    for (const UiAction& a : copy)
-        if (GameObject* go = a.target.get()) go->SendMessage(a.operation);
+    for (const UiAction& a : copy) {
+        GameObject* go = a.target.get();
+        if (!go) continue;
+        std::vector<Ref<Component>> targets;
+        for (const auto& c : go->components())
+            if (c->alive() && c->typeInfo() && c->typeInfo()->FindOperation(a.operation)) targets.emplace_back(c.get());
+        for (auto& c : targets)
+            if (c) (*c->typeInfo()->FindOperation(a.operation))(*c);
+    }
 }
 
 void FieldCodec<UiAction>::Decode(const Json& v, UiAction& out, FieldSink& sink, const std::string& path) {

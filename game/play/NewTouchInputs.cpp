@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "game/play/GamePlayPanel.h"
 #include "game/sound/NewVolumerControllers.h"
 
@@ -63,7 +64,11 @@ rc::Vec2 NewTouchInputs::ReadInput() const {
     if (useKeyboard) return keys * kKeyPixels;
     rc::Vec2 d(0, 0);
     if (input->touchCount() == 1) {
-        d = input->GetTouch(0).deltaPosition;
+        // A finger that pressed a control is the UI's, not the ball's.
+        const rc::UiSystem* ui = engine().Service<rc::UiSystem>();
+        rc::Touch touch = input->GetTouch(0);
+        if (ui && ui->PointerOverUi(touch.fingerId)) return {0, 0};
+        d = touch.deltaPosition;
     } else if (input->touchCount() == 0 && (keys.x != 0 || keys.y != 0)) {
         // A desktop player without a drag steers with the keys.
         return keys * kKeyPixels;

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene content/scenes/Level1.json: camera rig, sound, the ball, the
+level parent, the manager and the panels with their controls bound to operations by name.
+Run from the repository root: python3 tools/scenegen.py
+"""
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "Level1.json")
+ORDER = ["COIN", "BUTTON", "WIN", "LOSE", "BOX", "BEACHBALL", "ROLLING", "PIPESOUND", "PIPEROLLING", "RESPAWN", "DAMP", "JUMP",
+         "FIREWORK", "SPHERE", "CHECKPOINT", "BACKBUTTON", "BOWLINGPINNS", "PURCHASEBALL", "NOCOINS"]
+PLAYED = [n for n in ORDER if n not in ("BEACHBALL", "ROLLING")]
+DIM = [0, 0, 0, 0.6]
+PANEL = [0.12, 0.14, 0.22, 0.95]
+GOOD = [0.2, 0.7, 0.3, 1]
+PLAIN = [0.3, 0.4, 0.65, 1]
+GOLD = [1.0, 0.82, 0.15, 1]
+
+
+def source(name, clip=None, loop=False, volume=1.0):
+    f = {"volume": volume, "loop": loop}
+    if clip:
+        f["clip"] = clip
+    return {"name": name, "components": [{"type": "AudioSource", "fields": f}]}
+
+
+def rect(amin, amax, omin=(0, 0), omax=(0, 0)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax), "offsetMin": list(omin), "offsetMax": list(omax)}}
+
+
+def full(name, children=(), color=None, active=True):
+    comps = [rect((0, 0), (1, 1))]
+    if color:
+        comps.append({"type": "Image", "fields": {"color": color}})
+    return {"name": name, "active": active, "components": comps, "children": list(children)}
+
+
+def label(name, text, at, size=(900, 120), font=64, color=(1, 1, 1, 1), align="MiddleCenter"):
+    x, y = at
+    w, h = size
+    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)),
+                                         {"type": "Text", "fields": {"text": text, "fontSize": font, "color": list(color), "alignment": align,
+                                                                     "raycastTarget": False}}]}
+
+
+def button(name, caption, at, target, operation, color=PLAIN, size=(620, 150)):
+    x, y = at
+    w, h = size
+    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)),
+                                         {"type": "Image", "fields": {"color": color}},
+                                         {"type": "Button", "fields": {"onClick": [{"target": target, "operation": operation}]}}],
+            "children": [label("Label", caption, (0.5, 0.5), (w, h), 60)]}
+
+
+def card(name, title, children, active=True):
+    box = {"name": "Card", "components": [rect((0.08, 0.25), (0.92, 0.75)), {"type": "Image", "fields": {"color": PANEL}}],
+           "children": [label("Title", title, (0.5, 0.88), font=84)] + children}
+    return full(name, [box], DIM, active)
+
+
+def canvas():
+    gameplay = full("GamePlay", [
+        label("LevelNumber", "Level: 1", (0.5, 0.955), font=64),
+        label("CoinsText", "0", (0.18, 0.955), (300, 110), 60, GOLD),
+        label("TotalCoinsText", "0", (0.18, 0.905), (300, 90), 44, GOLD),
+        button("PauseButton", "II", (0.9, 0.955), "Canvas", "PauseBtn", PLAIN, (140, 140)),
+        {"name": "CheckpointBanner", "active": False, "components": [rect((0.5, 0.8), (0.5, 0.8), (-330, -70), (330, 70)),
+                                                                     {"type": "Image", "fields": {"color": [0.1, 0.5, 0.9, 0.85]}}],
+         "children": [label("Label", "Checkpoint!", (0.5, 0.5), (660, 140), 64)]},
+    ])
+    pause = card("PauseMenu", "Paused", [
+        button("ResumeButton", "Resume", (0.5, 0.62), "Canvas", "ResumeBtn", GOOD),
+        button("RestartButton", "Restart", (0.5, 0.42), "Canvas", "RestartBtnPOnPause"),
+        button("HomeButton", "Home", (0.5, 0.22), "Canvas", "homeBtn"),
+    ])
+    win = card("WinPanel", "Level complete!", [
+        label("LevelCoinText", "0", (0.5, 0.72), font=96, color=GOLD),
+        button("DoubleButton", "Double coins", (0.5, 0.5), "Player", "DoubleTheRewardGamePlay", GOOD),
+        button("NoThanksButton", "No thanks", (0.5, 0.3), "Canvas", "NoThanksInWinPanel"),
+        full("YouWin", [{"name": "Buttons", "components": [rect((0, 0), (1, 0.6)), {"type": "Image", "fields": {"color": PANEL}}],
+                         "children": [button("NextButton", "Next level", (0.5, 0.75), "Canvas", "nextLevelBtn", GOOD),
+                                      button("RestartButton", "Restart", (0.5, 0.45), "Canvas", "RestartBtnOnWin"),
+                                      button("HomeButton", "Home", (0.5, 0.15), "Canvas", "homeBtn")]}]),
+    ], active=False)
+    lose = full("LosePanel", [
+        card("OutofLives", "Out of lives", [
+            button("ReviveButton", "Continue", (0.5, 0.55), "Player", "chanceOnRewardedVideo", GOOD),
+            button("NoThanksButton", "No thanks", (0.5, 0.3), "Canvas", "NoThanksInLosePanel"),
+        ]),
+        card("LevelFailed", "Level failed", [
+            button("RestartButton", "Restart", (0.5, 0.55), "Canvas", "RestartBtn", GOOD),
+            button("HomeButton", "Home", (0.5, 0.3), "Canvas", "homeBtn"),
+        ], active=False),
+    ], active=False)
+    loading = full("Loading", [label("Label", "Loading...", (0.5, 0.5), font=80)], [0, 0, 0, 0.85], active=False)
+    return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1)),
+                                             {"type": "GamePlayPanel", "fields": {
+                                                 "rb": "Player", "controll": "Player", "GamePlay": "Canvas/GamePlay", "PauseMenu": "Canvas/PauseMenu",
+                                                 "WinPanel": "Canvas/WinPanel", "YouWin": "Canvas/WinPanel/Card/YouWin",
+                                                 "losePanel": "Canvas/LosePanel", "OutofLives": "Canvas/LosePanel/OutofLives",
+                                                 "LevelFailed": "Canvas/LosePanel/LevelFailed", "Camera": "FollowCam",
+                                                 "LevelNumber": "Canvas/GamePlay/LevelNumber", "onpanel": "Canvas/Loading", "position": "Environment"}}],
+            "children": [gameplay, pause, win, lose, loading]}
+
+
+def scene():
+    return {"settings": {"skybox": "Skyboxes/Day", "ambient": [0.45, 0.45, 0.5]}, "objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 5, -7.5]},
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}, {"type": "CameraBrain", "fields": {"blendSeconds": 0.5}}]},
+        {"name": "FollowCam", "components": [{"type": "FollowCamera", "fields": {"priority": 10, "follow": "Player", "lookAt": "Player"}},
+                                             {"type": "OrbitalFollow", "fields": {"followOffset": [0, 5, -7.5], "damping": 0.4}}]},
+        {"name": "Directional Light", "transform": {"rotation": [50, -30, 0]}},
+        {"name": "SoundManager", "components": [{"type": "NewVolumerControllers", "fields": {
+            "sfx": "SoundManager/SFX", "RollingSource": "SoundManager/Rolling", "SFX_Names": PLAYED,
+            "SFX_Clips": ["Sounds/" + n.capitalize() for n in PLAYED]}}],
+         "children": [source("SFX"), source("Rolling", "Sounds/Rolling", True, 0.0), source("Pipe", "Sounds/Piperolling", True, 0.0),
+                      source("Glass", "Sounds/Box"), source("Wood", "Sounds/Damp"), source("Bomb", "Sounds/Firework"), source("Car", "Sounds/Box"),
+                      source("Fruit", "Sounds/Damp"), source("BeachBall", "Sounds/Beachball"), source("Glass2", "Sounds/Box")]},
+        {"name": "Environment", "children": [{"name": "LevelParent"}]},
+        {"name": "Player", "tag": "myball", "layer": 8, "components": [
+            {"type": "Rigidbody", "fields": {"mass": 1, "drag": 0.05, "angularDrag": 0.3}},
+            {"type": "SphereCollider", "fields": {"radius": 0.5}},
+            {"type": "NewTouchInputs", "fields": {"rb": "Player", "vCam": "FollowCam", "groundLayer": 1, "dragForce": 3,
+                                                  "maxAngularVelocity": 50, "maxSpeed": 22, "gravityMultiplier": 12, "downThreshold": 0.5,
+                                                  "downForce": 15, "xSens": 0.25, "ySens": 0.25, "minXThreshold": 1.5, "camSpeedY": 0.15,
+                                                  "camSpeedZ": 0.1}},
+            {"type": "PlayerContrtoller", "fields": {
+                "rb": "Player", "controll": "Player", "playerCam": "FollowCam", "position": "Environment",
+                "countText": "Canvas/GamePlay/CoinsText", "totlCoins": "Canvas/GamePlay/TotalCoinsText",
+                "levelCoin": "Canvas/WinPanel/Card/LevelCoinText", "checkPointImg": "Canvas/GamePlay/CheckpointBanner", "Life": 3,
+                "dampSpeed": 6, "winAnimDuration": 5, "expparticels": ["Effects/Explosion"], "Balls": ["Balls/Ball0", "Balls/Ball1", "Balls/Ball2"],
+                "glassound": "SoundManager/Glass", "woodsound": "SoundManager/Wood", "bombsoun": "SoundManager/Bomb", "carsound": "SoundManager/Car",
+                "fruitsound": "SoundManager/Fruit", "myballsound": "SoundManager/BeachBall", "glassound2": "SoundManager/Glass2",
+                "pipeSource": "SoundManager/Pipe", "scalingCurve": {"keys": [[0, 1], [0.5, 1.3], [1, 0.1]]}}}]},
+        canvas(),
+        {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
+            "totalLevels": 7, "player": "Player", "position": "Environment/LevelParent",
+            "skyboxes": ["Skyboxes/Day", "Skyboxes/Dusk", "Skyboxes/Night"]}}]},
+    ]}
+
+
+if __name__ == "__main__":
+    with open(OUT, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
