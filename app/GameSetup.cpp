@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/anim/TweenSystem.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/platform/Clock.h"
@@ -46,6 +47,7 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     rc::RegisterCameraTypes(engine.types());
     rc::Text::Register(engine.types());
     rc::RegisterUiTypes(engine.types());
+    rc::SceneLoader::Register(engine.types());
     rc::RegisterRenderTypes(engine.types());
     rc::InstallAudio(engine, !options.headless);
     rc::InstallRenderSettings(engine);

@@ -9,7 +9,8 @@ namespace app {
 // What the command line asked for.
 struct RunOptions {
     bool headless = false;
-    std::string scene = "Startup";
+    // The start-up and menu flow is still thin, so runs start in the gameplay scene by default.
+    std::string scene = "Level1";
     int frames = 600;
     uint64_t seed = 1;
     bool seedGiven = false;

@@ -13,8 +13,7 @@ int main(int argc, char** argv) {
     if (!options->headless && options->scenario.empty() && options->autoplay == 0 && app::HasDisplay())
         return app::RunDesktop(*options);
     if (!options->headless) {
-        // No display to open a window on; play on headless so the command still works.
-        std::printf("info: no window front end in this build; running headless\n");
+        std::printf("info: no display to open a window on; running headless\n");
         options->headless = true;
     }
     if (!options->scenario.empty()) return app::RunScenario(*options);
