@@ -1,6 +1,7 @@
 #include "game/play/GamePlayPanel.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "game/common/PlayerHolder.h"
 #include "game/common/Prefs.h"
 #include "game/play/NewTouchInputs.h"
@@ -29,6 +30,13 @@ void GamePlayPanel::OnDestroy() {
 
 void GamePlayPanel::Update() {
     if (LevelNumber) LevelNumber->text = "Level: " + std::to_string(Prefs(engine()).GetInt(StoredKeys::level) + 1);
+    // The back key goes one screen back: it closes the pause menu, or pauses a run in play.
+    const rc::Input* input = engine().Service<rc::Input>();
+    if (!input || !input->GetKeyDown(rc::Key::Back)) return;
+    if (PauseMenu && PauseMenu->activeSelf())
+        ResumeBtn();
+    else if (!_paused && GamePlay && GamePlay->activeSelf())
+        PauseBtn();
 }
 
 void GamePlayPanel::Teardown() {

@@ -205,3 +205,22 @@ TEST(JumpButton, ThrowsAlongThePadUpOnEveryNewContact) {
     EXPECT_GT(up.z, 0.4f);
     EXPECT_GT(r.rb->velocity().z, 6.f) << "the tilted pad also throws forward";
 }
+
+TEST(GamePlayPanel, TheBackKeyPausesAndThenResumes) {
+    test::BallRig r;
+    r.panel->PauseMenu = r.e.CreateObject("PauseMenu", &r.panel->gameObject().transform());
+    r.panel->PauseMenu->SetActive(false);
+    r.Settle();
+    r.input().KeyDown(Key::Back);
+    r.Frames(1);
+    r.input().KeyUp(Key::Back);
+    EXPECT_TRUE(r.panel->_paused);
+    EXPECT_EQ(r.e.time().timeScale, 0.f);
+    EXPECT_TRUE(r.panel->PauseMenu->activeSelf());
+    r.Frames(1);
+    r.input().KeyDown(Key::Back);
+    r.Frames(1);
+    EXPECT_FALSE(r.panel->_paused);
+    EXPECT_EQ(r.e.time().timeScale, 1.f);
+    EXPECT_FALSE(r.panel->PauseMenu->activeSelf());
+}
