@@ -120,7 +120,8 @@ class Course:
 
     def breakables(self, tag, n):
         shade = {"glass": "glass", "fruit": "fruit"}.get(tag, "wood")
-        self.props(tag, n, (1.2, 1.2, 0.3), extra=[{"type": "MeshExplosion"}], shade=shade)
+        self.props(tag, n, (1.2, 1.2, 0.3), extra=[{"type": "MeshExplosion", "fields": {"pieceLook": f"Effects/{shade.capitalize()}Piece"}}],
+                   shade=shade)
 
     def gap(self, length):
         # A flat run-up of its own, so the pad never sits on a slope.
@@ -242,6 +243,8 @@ def effects():
     boom = json.loads(json.dumps(particles))
     boom["fields"].update({"burstCount": 80, "startSpeed": 9, "startSize": 0.25, "startLifetime": 0.9, "startColor": [1, 0.45, 0.1, 1]})
     yield "Effects/Explosion", {"name": "Explosion", "components": [boom]}
+    for shade in ("glass", "fruit", "wood"):
+        yield f"Effects/{shade.capitalize()}Piece", {"name": "Look", "components": [look("box", shade)]}
     for i, color in enumerate(([0.9, 0.2, 0.2, 1], [0.2, 0.5, 0.95, 1], [0.95, 0.8, 0.2, 1])):
         yield f"Balls/Ball{i}", {"name": f"Ball{i}", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": color}}]}
 

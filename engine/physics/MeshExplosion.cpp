@@ -36,6 +36,7 @@ void MeshExplosion::Explode() {
         body->mass = kPieceMass;
         body->SetVelocity(dir * force);
         body->SetAngularVelocity(e.random().insideUnitSphere() * kSpin);
+        if (pieceLook) e.Instantiate(pieceLook.get(), &piece->transform());
         e.Destroy(piece, lifetime);
         spawned_.emplace_back(piece);
     }

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "engine/core/Prefab.h"
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +25,7 @@ public:
     float pieceSize = 0.25f;  // = 0.25  edge of a piece's cube, world units
     float force = 5;          // = 5     m/s, speed of the pieces outward
     float lifetime = 3;       // = 3     seconds before a piece is removed
+    std::shared_ptr<const Prefab> pieceLook;  // = none  template shown inside every piece (its mesh), unit-sized
 
     void Explode();
     void Hide();  // makes the prop inactive; run by Explode through an invoke

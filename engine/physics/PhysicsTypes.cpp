@@ -38,6 +38,7 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Field("pieceSize", &MeshExplosion::pieceSize)
         .Field("force", &MeshExplosion::force)
         .Field("lifetime", &MeshExplosion::lifetime)
+        .Field("pieceLook", &MeshExplosion::pieceLook)
         .Op("Explode", &MeshExplosion::Explode)
         .Op("Hide", &MeshExplosion::Hide);
 }
