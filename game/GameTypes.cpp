@@ -2,6 +2,9 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/effects/CoinAnimationGamePlay.h"
+#include "game/effects/CoinAnimationNew.h"
+#include "game/effects/CoinAnimationUi.h"
+#include "game/effects/NewCoinAnim.h"
 #include "game/play/CameraController.h"
 #include "game/play/CheckPoint.h"
 #include "game/play/GameManager.h"
@@ -33,6 +36,9 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     Magnet::Register(types);
     TriiggerEvent::Register(types);
     CoinsColliderCheck::Register(types);
+    CoinAnimationNew::Register(types);
+    NewCoinAnim::Register(types);
+    CoinAnimationUi::Register(types);
 }
 
 } // namespace game
