@@ -13,6 +13,8 @@
 #include "game/play/LevelReference.h"
 #include "game/play/NewTouchInputs.h"
 #include "game/play/CoinsColliderCheck.h"
+#include "game/play/CoinsSpawner.h"
+#include "game/play/KillCoin.h"
 #include "game/play/Magnet.h"
 #include "game/play/PickUp.h"
 #include "game/play/TriiggerEvent.h"
@@ -39,6 +41,8 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     CoinAnimationNew::Register(types);
     NewCoinAnim::Register(types);
     CoinAnimationUi::Register(types);
+    KillCoin::Register(types);
+    CoinsSpawner::Register(types);
 }
 
 } // namespace game
