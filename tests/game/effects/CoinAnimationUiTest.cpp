@@ -122,3 +122,19 @@ TEST(CoinAnimationUi, WithoutATemplateThePoolIsEmptyAndSaysSo) {
     p.pool->AddCoin({1, 2}, 3);
     EXPECT_EQ(p.pool->transform().childCount(), 0u);
 }
+
+TEST(CoinAnimationUi, ContentFieldsAreSetBeforeThePoolIsBuilt) {
+    test::GameEngine g;
+    auto pool = std::make_shared<Prefab>();
+    pool->doc = Json::parse(R"({"name":"CoinPool","components":[{"type":"CoinAnimationUi","fields":{
+        "animatedCoinTemplate":"Spark","maxCoins":3,"minAnimDuration":0.2,"maxAnimDuration":0.4,
+        "easeType":"OutBack","targetPosition":[12,34]}}]})");
+    pool->file = "test pool";
+    GameObject* go = g.engine->Instantiate(pool.get());
+    ASSERT_NE(go, nullptr) << g.FirstLine();
+    auto* p = go->GetComponent<game::CoinAnimationUi>();
+    EXPECT_EQ(p->coinsQueue.size(), 3u);
+    EXPECT_EQ(p->easeType, Ease::OutBack);
+    EXPECT_EQ(p->targetPosition, Vec2(12, 34));
+    EXPECT_EQ(g.log.Count(LogLevel::Error), 0) << g.FirstLine();
+}
