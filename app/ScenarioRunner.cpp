@@ -126,7 +126,9 @@ private:
 
     std::optional<std::string> Step(const Json& step) {
         if (!step.is_object()) return "a step must be an object";
+        // Steps that carry a "frames" count of their own come before the plain frames step.
         if (step.contains("drag")) return Drag(step);
+        if (step.contains("dragUi")) return DragUi(step);
         if (step.contains("frames")) {
             int n = *Count(step, "frames");
             if (n < 0) return "\"frames\" must be a count";
@@ -219,6 +221,32 @@ private:
         if (!go) return "no control at '" + path + "'";
         auto* ui = engine_->Service<rc::UiSystem>();
         if (!go->activeInHierarchy() || !ui || !ui->Press(*go)) return "the control '" + path + "' is inactive or cannot be pressed";
+        engine_->Frame(kFrame);
+        return std::nullopt;
+    }
+
+    // A finger put down on the middle of a UI object and moved by "by" pixels over "frames".
+    std::optional<std::string> DragUi(const Json& step) {
+        std::string path = step["dragUi"].get<std::string>();
+        rc::GameObject* go = engine_->FindPath(path);
+        auto* ui = engine_->Service<rc::UiSystem>();
+        rc::Input* in = input();
+        if (!go || !go->activeInHierarchy() || !ui || !in) return "no active UI object at '" + path + "'";
+        auto rect = ui->ScreenRect(*go);
+        if (!rect) return "'" + path + "' is not laid out";
+        const Json& by = step["by"];
+        if (!by.is_array() || by.size() != 2) return "\"by\" must be [dx, dy] in pixels";
+        int frames = step.contains("frames") ? *Count(step, "frames") : 1;
+        if (frames <= 0) return "\"frames\" of a drag must be at least 1";
+        rc::Vec2 start(rect->x + rect->width / 2, rect->y + rect->height / 2);
+        rc::Vec2 total(by[0].get<float>(), by[1].get<float>());
+        in->PointerDown(0, start);
+        engine_->Frame(kFrame);
+        for (int i = 1; i <= frames; ++i) {
+            in->PointerMove(0, start + total * (static_cast<float>(i) / frames));
+            engine_->Frame(kFrame);
+        }
+        in->PointerUp(0);
         engine_->Frame(kFrame);
         return std::nullopt;
     }

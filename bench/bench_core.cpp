@@ -98,6 +98,24 @@ void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
 
+// A frame of the gameplay scene as it is played: every panel present, the hidden ones costing
+// only their flag check in the layout pass.
+void BM_GameplayFrameWithHiddenPanels(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "rollcourse-bench-gameplay";
+    std::filesystem::remove_all(dir);
+    app::RunOptions options;
+    options.headless = true;
+    options.dataDir = dir;
+    rc::Log log;
+    rc::Engine engine(rc::EngineConfig{.contentDir = options.contentDir, .seed = 1, .log = &log});
+    app::InstallGame(engine, options);
+    if (!engine.scenes().LoadNow("Level1")) state.SkipWithError("Level1 did not load");
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);
+    for (auto _ : state) engine.Frame(1.0 / 60);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameplayFrameWithHiddenPanels)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -16,9 +16,9 @@ struct Result {
     std::string out;
 };
 
-Result RunScenarioFile(const std::filesystem::path& scenario, const std::filesystem::path& data) {
+Result RunScenarioFile(const std::filesystem::path& scenario, const std::filesystem::path& data, const std::string& content = "") {
     std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + ROLLCOURSE_BINARY + "' --headless --scenario '" + scenario.string() +
-                      "' --dump-store --data-dir '" + data.string() + "' 2>&1";
+                      "' --dump-store --data-dir '" + data.string() + "'" + (content.empty() ? "" : " --content '" + content + "'") + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -65,4 +65,14 @@ TEST(Scenario, AFailedExpectationNamesTheStepAndWhatWasSeen) {
     // The seeded store is in place before the scene starts, with its types.
     EXPECT_NE(r.out.find("Coins=120\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("MusicSlider=0.5\n"), std::string::npos) << r.out;
+}
+
+TEST(Scenario, UiStepsDragOverAndPressControls) {
+    rc::test::TempDir data;
+    const std::string content = std::string(ROLLCOURSE_TEST_FIXTURES) + "/ui-content";
+    Result drag = RunScenarioFile(std::filesystem::path(ROLLCOURSE_TEST_FIXTURES) / "scenarios" / "drag-over-button.json", data.path(), content);
+    EXPECT_EQ(drag.exitCode, 0) << drag.out;
+    Result hidden = RunScenarioFile(std::filesystem::path(ROLLCOURSE_TEST_FIXTURES) / "scenarios" / "press-hidden.json", data.path(), content);
+    EXPECT_EQ(hidden.exitCode, 1);
+    EXPECT_NE(hidden.out.find("scenario: step 2: the control 'Canvas/Hidden' is inactive or cannot be pressed"), std::string::npos) << hidden.out;
 }
