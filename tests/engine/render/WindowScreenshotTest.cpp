@@ -46,7 +46,7 @@ std::string Run(const std::string& command) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-Screenshot Take(const test::TempDir& dir) {
+Screenshot Take(const test::TempDir& dir, const std::string& run = "--content " ROLLCOURSE_TEST_FIXTURES "/render") {
     Screenshot shot;
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         shot.skipReason = "xvfb-run is not installed; no window can be opened";
@@ -57,7 +57,7 @@ Screenshot Take(const test::TempDir& dir) {
     // parallel: each starts its search for a free display number at its own place.
     const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
                                 " -s \"-screen 0 1280x720x24\" " +
-                                std::string(ROLLCOURSE_BINARY) + " --content " ROLLCOURSE_TEST_FIXTURES "/render --data-dir " +
+                                std::string(ROLLCOURSE_BINARY) + " " + run + " --data-dir " +
                                 dir.path().string() + " --scene Level1 --frames 30 --screenshot " + png + " --window 540x960 2>&1";
     // Two servers that picked the same free number at once: the loser just tries again.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -161,6 +161,49 @@ TEST_F(WindowScreenshot, LabelIsDrawnAtTheTopLeft) {
             if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
         }
     EXPECT_GT(white, 100);
+}
+
+} // namespace
+} // namespace rc
+
+namespace rc {
+namespace {
+
+// The real gameplay scene: the course, the ball and the in-level view are drawn.
+class GameplayScreenshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<test::TempDir>();
+        shot_ = std::make_unique<Screenshot>(Take(*dir_, "--seed 10"));  // seed 10 places Level1
+    }
+    static void TearDownTestSuite() {
+        shot_.reset();
+        dir_.reset();
+    }
+    void SetUp() override {
+        if (!shot_->skipReason.empty()) GTEST_SKIP() << shot_->skipReason;
+        ASSERT_TRUE(shot_->failure.empty()) << shot_->failure;
+        ASSERT_EQ(shot_->width, 540);
+    }
+    static int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pick) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pick(shot_->at(x, y));
+        return n;
+    }
+    static inline std::unique_ptr<test::TempDir> dir_;
+    static inline std::unique_ptr<Screenshot> shot_;
+};
+
+bool Green(Rgb c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }
+bool Red(Rgb c) { return c.r > 150 && c.r > c.g + 80 && c.r > c.b + 80; }
+bool White(Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }
+
+TEST_F(GameplayScreenshot, ShowsSkyCourseBallAndTheLevelLabel) {
+    EXPECT_GT(Count(200, 700, 340, 800, Green), 5000) << "the course below the ball";
+    EXPECT_GT(Count(230, 430, 310, 520, Red), 1500) << "the ball in the middle";
+    EXPECT_EQ(Count(0, 200, 40, 260, Green), 0) << "sky beside the course";
+    EXPECT_GT(Count(200, 15, 340, 65, White), 100) << "the level label at the top";
 }
 
 } // namespace
