@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/Autopilot.h"
+#include "app/GameSetup.h"
+#include "engine/core/Core.h"
 
 namespace {
 
@@ -24,6 +26,24 @@ void BM_AutoplayLargestCourse(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AutoplayLargestCourse)->Unit(benchmark::kMillisecond);
+
+// The same course stepped on and on once it is built: the cost of simulating it, start-up aside.
+void BM_SimulateLargestCourse(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "rollcourse-bench-steady";
+    app::RunOptions options;
+    options.headless = true;
+    options.dataDir = dir;
+    rc::Log log;
+    rc::Engine engine(rc::EngineConfig{.contentDir = options.contentDir, .seed = 1, .log = &log});
+    app::InstallGame(engine, options);
+    if (!engine.scenes().LoadNow("Level1") || !engine.FindPath("Environment/LevelParent/Level6")) state.SkipWithError("Level6 not placed");
+    constexpr int kFrames = 600;  // ten game seconds
+    for (auto _ : state)
+        for (int i = 0; i < kFrames; ++i) engine.Frame(1.0 / 60);
+    state.counters["game_seconds_per_second"] = benchmark::Counter(state.iterations() * kFrames / 60.0, benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SimulateLargestCourse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
