@@ -1,36 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs the built program; arguments are quoted with single quotes (test-controlled text only).
-Result RunProgram(const std::string& args) {
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + ROLLCOURSE_BINARY + "' " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
+using Result = rc::test::ProgramResult;
+using rc::test::RunProgram;
+std::string Q(const std::filesystem::path& p) { return rc::test::Quote(p); }
 } // namespace
 
 TEST(Program, HelpListsEveryFlag) {

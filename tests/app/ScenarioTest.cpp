@@ -1,33 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-};
+using Result = rc::test::ProgramResult;
 
 Result RunScenarioFile(const std::filesystem::path& scenario, const std::filesystem::path& data, const std::string& content = "") {
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + ROLLCOURSE_BINARY + "' --headless --scenario '" + scenario.string() +
-                      "' --dump-store --data-dir '" + data.string() + "'" + (content.empty() ? "" : " --content '" + content + "'") + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return rc::test::RunProgram("--headless --scenario " + rc::test::Quote(scenario) + " --dump-store --data-dir " + rc::test::Quote(data) +
+                                (content.empty() ? "" : " --content " + rc::test::Quote(content)));
 }
 
 std::vector<std::string> ShippedScenarios() {
