@@ -83,12 +83,8 @@ AutoplayResult PlayAutoplayRun(const RunOptions& base, uint64_t seed) {
     o.headless = true;
     o.seed = seed;
     rc::Log log;
-    rc::EngineConfig config;
-    config.contentDir = o.contentDir;
-    config.seed = seed;
-    config.log = &log;
-    rc::Engine engine(config);
-    InstallGame(engine, o);
+    std::unique_ptr<rc::Engine> game = CreateGame(o, log);
+    rc::Engine& engine = *game;
     AutoplayResult result;
     if (!engine.scenes().LoadNow("Level1")) {
         result.level = "(scene could not be built)";

@@ -58,6 +58,16 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     game::RegisterGameTypes(engine.types());
 }
 
+std::unique_ptr<rc::Engine> CreateGame(const RunOptions& options, rc::Log& log) {
+    rc::EngineConfig config;
+    config.contentDir = options.contentDir;
+    config.seed = options.seed;
+    config.log = &log;
+    auto engine = std::make_unique<rc::Engine>(config);
+    InstallGame(*engine, options);
+    return engine;
+}
+
 void DumpStore(rc::Engine& engine) {
     auto* store = engine.Service<rc::KeyValueStore>();
     if (!store) return;

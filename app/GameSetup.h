@@ -10,6 +10,9 @@ namespace app {
 // settings, audio, render settings, address opener. Headless runs get the deterministic twins.
 void InstallGame(rc::Engine& engine, const RunOptions& options);
 
+// An engine on the options' content and seed, logging to log, with InstallGame done.
+std::unique_ptr<rc::Engine> CreateGame(const RunOptions& options, rc::Log& log);
+
 // Prints every stored key as key=value, sorted, one a line.
 void DumpStore(rc::Engine& engine);
 

@@ -9,12 +9,8 @@ namespace app {
 int RunHeadless(const RunOptions& options) {
     rc::Log log;
     log.SetConsole(true);
-    rc::EngineConfig config;
-    config.contentDir = options.contentDir;
-    config.seed = options.seed;
-    config.log = &log;
-    rc::Engine engine(config);
-    InstallGame(engine, options);
+    std::unique_ptr<rc::Engine> game = CreateGame(options, log);
+    rc::Engine& engine = *game;
 
     if (engine.scenes().LoadNow(options.scene)) {
         for (int i = 0; i < options.frames && !engine.quitRequested(); ++i) engine.Frame(1.0 / 60);

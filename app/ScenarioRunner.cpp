@@ -48,12 +48,7 @@ public:
         } else if (o.scene == RunOptions{}.scene) {
             o.scene = "Level1";
         }
-        rc::EngineConfig config;
-        config.contentDir = o.contentDir;
-        config.seed = o.seed;
-        config.log = &log_;
-        engine_ = std::make_unique<rc::Engine>(config);
-        InstallGame(*engine_, o);
+        engine_ = CreateGame(o, log_);
         if (doc->contains("clock")) {
             if (auto e = SetClock((*doc)["clock"])) return Fail(0, *e);
         }
