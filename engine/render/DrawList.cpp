@@ -15,7 +15,10 @@
 namespace rc {
 
 void DrawList::Build(Engine& engine, const Camera* camera) {
-    for (size_t i = 0; i < used_; ++i) batches_[i].instances.clear();
+    for (size_t i = 0; i < used_; ++i) {
+        batches_[i].instances.clear();
+        batches_[i].content.reset();
+    }
     used_ = 0;
     index_.clear();
     particles_.mesh = PrimitiveMesh::Quad;
@@ -49,7 +52,7 @@ void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
     for (const auto& c : go.components()) {
         if (!c->alive()) continue;
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
-            BatchFor(mr->primitive(), mr->material.get()).instances.push_back({world, mr->drawColor()});
+            BatchFor(mr->primitive(), mr->contentMesh(), mr->material.get()).instances.push_back({world, mr->drawColor()});
         } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
             Mat4 facing = glm::mat4_cast(billboard_);
             for (const Particle& p : ps->particles()) {
@@ -64,12 +67,13 @@ void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
     for (const Transform* child : t.children()) Visit(child->gameObject(), world);
 }
 
-DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const Material* material) {
-    auto [it, added] = index_.try_emplace(Key{mesh, material}, used_);
+DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material) {
+    auto [it, added] = index_.try_emplace(Key{mesh, content.get(), material}, used_);
     if (added) {
         if (used_ == batches_.size()) batches_.emplace_back();
         DrawBatch& b = batches_[used_++];
         b.mesh = mesh;
+        b.content = content;
         b.material = material;
         b.unlit = material && material->shader == "unlit";
     }

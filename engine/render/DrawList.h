@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,7 @@ struct InstanceData {
 // Every instance of one mesh with one material: one instanced draw call.
 struct DrawBatch {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
+    std::shared_ptr<const Mesh> content;  // a mesh resource, drawn instead of `mesh`
     const Material* material = nullptr;  // none: plain colours
     bool unlit = false;
     std::vector<InstanceData> instances;
@@ -67,17 +69,18 @@ public:
 private:
     struct Key {
         PrimitiveMesh mesh;
+        const Mesh* content;
         const Material* material;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<const void*>{}(k.material) * 31 + static_cast<size_t>(k.mesh);
+            return (std::hash<const void*>{}(k.material) * 31 + std::hash<const void*>{}(k.content)) * 31 + static_cast<size_t>(k.mesh);
         }
     };
 
     void Visit(const GameObject& go, const Mat4& parentWorld);
-    DrawBatch& BatchFor(PrimitiveMesh mesh, const Material* material);
+    DrawBatch& BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material);
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's
     size_t used_ = 0;

@@ -130,6 +130,7 @@ void GlRenderer::SetDrawableSize(int width, int height) {
 
 void GlRenderer::ReleaseGpu() {
     gpuMeshes_ = {};
+    contentMeshes_.clear();
     programs_ = {};
     emptyVao_ = textVao_ = textBuffer_ = fontTexture_ = 0;
     gpuBuilt_ = false;
@@ -236,12 +237,15 @@ bool GlRenderer::BuildGpu() {
     return true;
 }
 
+void GlRenderer::DeleteMesh(GpuMesh& g) {
+    gl::GLuint buffers[] = {g.vertices, g.indices, g.instances};
+    gl_.DeleteBuffers(3, buffers);
+    gl_.DeleteVertexArrays(1, &g.vao);
+}
+
 void GlRenderer::DeleteGpu() {
-    for (GpuMesh& g : gpuMeshes_) {
-        gl::GLuint buffers[] = {g.vertices, g.indices, g.instances};
-        gl_.DeleteBuffers(3, buffers);
-        gl_.DeleteVertexArrays(1, &g.vao);
-    }
+    for (GpuMesh& g : gpuMeshes_) DeleteMesh(g);
+    for (auto& [key, entry] : contentMeshes_) DeleteMesh(entry.gpu);
     gl::GLuint vaos[] = {emptyVao_, textVao_};
     gl_.DeleteVertexArrays(2, vaos);
     gl_.DeleteBuffers(1, &textBuffer_);
@@ -326,9 +330,17 @@ void GlRenderer::DrawSky(const Camera* camera, const Material* sky) {
     gl_.DrawArrays(gl::TRIANGLES, 0, 3);
 }
 
+// Mesh resources are uploaded the first frame they are drawn, and stay for the renderer's life.
+const GlRenderer::GpuMesh& GlRenderer::GpuFor(const DrawBatch& batch) {
+    if (!batch.content) return gpuMeshes_[static_cast<size_t>(batch.mesh)];
+    auto it = contentMeshes_.find(batch.content.get());
+    if (it == contentMeshes_.end()) it = contentMeshes_.emplace(batch.content.get(), ContentGpu{batch.content, Upload(*batch.content)}).first;
+    return it->second.gpu;
+}
+
 void GlRenderer::DrawInstanced(const DrawBatch& batch) {
     if (batch.instances.empty()) return;
-    const GpuMesh& g = gpuMeshes_[static_cast<size_t>(batch.mesh)];
+    const GpuMesh& g = GpuFor(batch);
     gl_.Uniform1f(gl_.GetUniformLocation(programs_.mesh, "u_unlit"), batch.unlit ? 1.f : 0.f);
     gl_.BindVertexArray(g.vao);
     gl_.BindBuffer(gl::ARRAY_BUFFER, g.instances);

@@ -2,7 +2,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/FontAtlas.h"
@@ -47,6 +49,12 @@ private:
         gl::GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
         gl::GLsizei indexCount = 0;
     };
+    // A mesh resource's buffers; holding the mesh keeps its address from being reused by a
+    // different mesh while the buffers are still keyed by it.
+    struct ContentGpu {
+        std::shared_ptr<const Mesh> mesh;
+        GpuMesh gpu;
+    };
     struct Programs {
         gl::GLuint mesh = 0, sky = 0, text = 0;
     };
@@ -55,6 +63,8 @@ private:
     void DeleteGpu();
     gl::GLuint Compile(const char* vertex, const char* fragment, const char* what);
     GpuMesh Upload(const Mesh& mesh);
+    void DeleteMesh(GpuMesh& g);
+    const GpuMesh& GpuFor(const DrawBatch& batch);
     void DrawSky(const Camera* camera, const Material* sky);
     void DrawInstanced(const DrawBatch& batch);
     void DrawText(const DrawList& list);
@@ -66,6 +76,7 @@ private:
     int width_ = 1, height_ = 1;
     std::array<Mesh, kPrimitiveMeshCount> meshes_;
     std::array<GpuMesh, kPrimitiveMeshCount> gpuMeshes_{};
+    std::unordered_map<const Mesh*, ContentGpu> contentMeshes_;
     Programs programs_;
     gl::GLuint emptyVao_ = 0;
     gl::GLuint textVao_ = 0, textBuffer_ = 0, fontTexture_ = 0;

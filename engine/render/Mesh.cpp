@@ -1,5 +1,8 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/core/Resources.h"
+#include "engine/physics/CollisionMesh.h"
+
 namespace rc {
 
 Vec3 Mesh::boundsMin() const {
@@ -14,6 +17,39 @@ Vec3 Mesh::boundsMax() const {
     Vec3 m = vertices.front().position;
     for (const auto& v : vertices) m = glm::max(m, v.position);
     return m;
+}
+
+Mesh Mesh::FlatShaded(std::span<const Vec3> positions, std::span<const uint32_t> triangles) {
+    Mesh m;
+    m.vertices.reserve(triangles.size());
+    m.indices.reserve(triangles.size());
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vec3 a = positions[triangles[t]], b = positions[triangles[t + 1]], c = positions[triangles[t + 2]];
+        const Vec3 face = glm::cross(b - a, c - a);
+        const float length = glm::length(face);
+        // A degenerate triangle covers no pixels; any unit normal keeps the shader free of NaNs.
+        const Vec3 n = length > 0 ? face / length : Vec3(0, 1, 0);
+        for (const Vec3& p : {a, b, c}) {
+            m.indices.push_back(static_cast<uint32_t>(m.vertices.size()));
+            m.vertices.push_back({p, n});
+        }
+    }
+    return m;
+}
+
+// The format has one parser, the collision mesh's; drawing only re-arranges its result.
+void Mesh::RegisterLoader(Resources& resources) {
+    resources.RegisterLoader<Mesh>({".json"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<const Mesh> {
+        auto doc = Resources::ReadJson(file, error);
+        if (!doc) return nullptr;
+        std::string why;
+        auto shape = CollisionMesh::FromJson(*doc, why);
+        if (!shape) {
+            error = file.string() + ": " + why;
+            return nullptr;
+        }
+        return std::make_shared<const Mesh>(FlatShaded(shape->vertices, shape->triangles));
+    });
 }
 
 } // namespace rc

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
 
 namespace rc {
+
+class Resources;
 
 struct MeshVertex {
     Vec3 position{0};
@@ -19,6 +22,13 @@ struct Mesh {
 
     Vec3 boundsMin() const;
     Vec3 boundsMax() const;
+
+    // Three vertices per triangle, each with the triangle's own normal: content meshes are
+    // faceted shapes (arches, rails), and shared smoothed normals would round their edges.
+    static Mesh FlatShaded(std::span<const Vec3> positions, std::span<const uint32_t> triangles);
+    // Content meshes by resource path, in the same files MeshCollider reads:
+    // {"kind": "mesh", "vertices": [[x,y,z], ...], "triangles": [i, j, k, ...]}
+    static void RegisterLoader(Resources& resources);
 };
 
 } // namespace rc

@@ -1,20 +1,45 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 
 namespace rc {
 
+namespace {
+// Resources' reasons for a path that holds no mesh at all, as opposed to a broken mesh file.
+bool NothingThere(std::string_view error) {
+    return error.starts_with("no resource at") || error.starts_with("not a resource path") || error.starts_with("no loader");
+}
+} // namespace
+
 PrimitiveMesh MeshRenderer::primitive() const {
-    if (resolvedOnce_ && resolvedName_ == mesh) return resolved_;
+    Resolve();
+    return resolved_;
+}
+
+const std::shared_ptr<const Mesh>& MeshRenderer::contentMesh() const {
+    Resolve();
+    return resolvedContent_;
+}
+
+void MeshRenderer::Resolve() const {
+    if (resolvedOnce_ && resolvedName_ == mesh) return;
     resolvedOnce_ = true;
     resolvedName_ = mesh;
+    resolved_ = PrimitiveMesh::Box;
+    resolvedContent_ = nullptr;
     if (auto kind = MeshFactory::Parse(mesh)) {
         resolved_ = *kind;
-    } else {
-        resolved_ = PrimitiveMesh::Box;
-        engine().log().Error("MeshRenderer on '" + gameObject().name + "': unknown mesh '" + mesh + "'; drawing a box");
+        return;
     }
-    return resolved_;
+    std::string error;
+    resolvedContent_ = std::static_pointer_cast<const Mesh>(engine().resources().TryLoad(typeid(Mesh), mesh, error));
+    if (resolvedContent_) return;
+    const std::string where = "MeshRenderer on '" + gameObject().name + "': ";
+    if (NothingThere(error))
+        engine().log().Error(where + "unknown mesh '" + mesh + "'; drawing a box");
+    else
+        engine().log().Error(where + "mesh '" + mesh + "': " + error + "; drawing a box");
 }
 
 void RegisterRenderTypes(TypeRegistry& types) {

@@ -12,17 +12,23 @@ namespace rc {
 // Draws a generated mesh with its object's world transform (scale included).
 class MeshRenderer : public Component {
 public:
-    std::string mesh = "box";                   // = "box"  box, sphere, cylinder, capsule, ramp, pipe, torus, quad
+    std::string mesh = "box";                   // = "box"  box, sphere, cylinder, capsule, ramp, pipe, torus, quad, or a mesh resource path
     std::shared_ptr<const Material> material;   // = none   its colour and shader win over `color`
     Color color{1, 1, 1, 1};                    // = white  used when there is no material
     bool castShadows = true;                    // = true   kept for content; no shadows are drawn yet
 
-    // The mesh to draw. An unknown name gives one error line (per name) and a box.
+    // The mesh to draw. A name that is neither a primitive nor a loadable mesh resource gives
+    // one error line (per name) and a box.
     PrimitiveMesh primitive() const;
+    // The loaded mesh resource `mesh` names; none for a primitive. It wins over primitive().
+    const std::shared_ptr<const Mesh>& contentMesh() const;
     Color drawColor() const { return material ? material->color : color; }
 
 private:
+    void Resolve() const;
+
     mutable std::string resolvedName_;
+    mutable std::shared_ptr<const Mesh> resolvedContent_;
     mutable PrimitiveMesh resolved_ = PrimitiveMesh::Box;
     mutable bool resolvedOnce_ = false;
 };

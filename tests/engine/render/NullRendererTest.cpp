@@ -191,6 +191,110 @@ TEST(NullRendererContent, SceneMeshRenderersDecodeAndBatch) {
     EXPECT_FLOAT_EQ(renderer.drawList().skybox()->GetFloat("_Exposure"), 1);
 }
 
+// A content scene: mesh resources under a scratch content folder.
+class NullRendererMeshResource : public ::testing::Test {
+protected:
+    NullRendererMeshResource() : engine(test::CapturingConfig(log, dir.path())) {
+        InstallRenderSettings(engine);
+        renderer = &engine.AddService(std::make_unique<NullRenderer>());
+        engine.CreateObject("Main Camera")->AddComponent<Camera>()->gameObject().tag = "MainCamera";
+    }
+    MeshRenderer* Add(const std::string& name, const std::string& mesh, std::shared_ptr<const Material> material = nullptr) {
+        auto* mr = engine.CreateObject(name)->AddComponent<MeshRenderer>();
+        mr->mesh = mesh;
+        mr->material = std::move(material);
+        return mr;
+    }
+
+    test::TempDir dir;
+    Log log;
+    Engine engine;
+    NullRenderer* renderer = nullptr;
+};
+
+// A square pyramid: four sides and a base of two triangles, wound outward.
+constexpr const char* kPyramid = R"({"kind": "mesh",
+    "vertices": [[-1,0,-1], [1,0,-1], [1,0,1], [-1,0,1], [0,2,0]],
+    "triangles": [0,4,1, 1,4,2, 2,4,3, 3,4,0, 0,1,2, 0,2,3]})";
+
+TEST_F(NullRendererMeshResource, OneBatchPerMeshResourceAndMaterial) {
+    dir.Write("resources/Meshes/Arch.json", kPyramid);
+    auto stone = std::make_shared<Material>();
+    for (int i = 0; i < 3; ++i) Add("Arch" + std::to_string(i), "Meshes/Arch", stone)->transform().SetPosition({float(i), 0, 0});
+    Add("PlainArch", "Meshes/Arch");
+    Add("Box", "box", stone);
+    test::Frames(engine, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    const RenderStats& s = renderer->lastFrame();
+    EXPECT_EQ(s.batches, 3);
+    EXPECT_EQ(s.instances, 5);
+    EXPECT_EQ(s.drawCalls, 3);
+
+    const DrawBatch* arches = nullptr;
+    const DrawBatch* boxes = nullptr;
+    for (const DrawBatch& b : renderer->drawList().batches())
+        if (b.material == stone.get()) (b.content ? arches : boxes) = &b;
+    ASSERT_NE(arches, nullptr);
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->mesh, PrimitiveMesh::Box);
+    EXPECT_EQ(arches->instances.size(), 3u);
+    EXPECT_EQ(Vec3(arches->instances[2].model[3]), Vec3(2, 0, 0));
+    // Loaded once: every renderer of the path shares the one mesh.
+    EXPECT_EQ(engine.Find("PlainArch")->GetComponent<MeshRenderer>()->contentMesh(), arches->content);
+
+    const Mesh& mesh = *arches->content;
+    ASSERT_EQ(mesh.vertices.size(), 18u);
+    ASSERT_EQ(mesh.indices.size(), 18u);
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const MeshVertex& a = mesh.vertices[mesh.indices[t]];
+        const MeshVertex& b = mesh.vertices[mesh.indices[t + 1]];
+        const MeshVertex& c = mesh.vertices[mesh.indices[t + 2]];
+        Vec3 face = glm::normalize(glm::cross(b.position - a.position, c.position - a.position));
+        for (const MeshVertex* v : {&a, &b, &c}) EXPECT_NEAR(glm::dot(v->normal, face), 1, 1e-5f) << "triangle " << t / 3;
+        // Outward: away from the pyramid's inside.
+        EXPECT_GT(glm::dot(face, (a.position + b.position + c.position) / 3.f - Vec3(0, 0.5f, 0)), 0) << "triangle " << t / 3;
+    }
+    EXPECT_EQ(mesh.boundsMin(), Vec3(-1, 0, -1));
+    EXPECT_EQ(mesh.boundsMax(), Vec3(1, 2, 1));
+}
+
+struct BadMeshCase {
+    const char* name;
+    const char* mesh;
+    const char* file;  // written at resources/Meshes/Bad.json; null: no file
+    const char* line;  // (the start of) the error after "MeshRenderer on 'Odd': "; {file} stands for the file's path
+};
+
+std::ostream& operator<<(std::ostream& os, const BadMeshCase& c) { return os << c.name; }
+
+class NullRendererBadMesh : public NullRendererMeshResource, public ::testing::WithParamInterface<BadMeshCase> {};
+
+TEST_P(NullRendererBadMesh, IsOneErrorLineAndABox) {
+    const BadMeshCase& c = GetParam();
+    if (c.file) dir.Write("resources/Meshes/Bad.json", c.file);
+    Add("Odd", c.mesh);
+    test::Frames(engine, 2);
+    std::string line = c.line;
+    if (auto at = line.find("{file}"); at != std::string::npos)
+        line.replace(at, 6, (dir.path() / "resources/Meshes/Bad.json").string());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.ContainsLevel(LogLevel::Error, "MeshRenderer on 'Odd': " + line)) << "wanted: " << line;
+    ASSERT_EQ(renderer->drawList().batches().size(), 1u);
+    EXPECT_EQ(renderer->drawList().batches()[0].mesh, PrimitiveMesh::Box);
+    EXPECT_FALSE(renderer->drawList().batches()[0].content);
+}
+
+const BadMeshCase kBadMeshes[] = {
+    {"NoSuchResource", "Meshes/Missing", nullptr, "unknown mesh 'Meshes/Missing'; drawing a box"},
+    {"NotAResourcePath", "../Meshes/Bad", kPyramid, "unknown mesh '../Meshes/Bad'; drawing a box"},
+    {"IndexOutOfRange", "Meshes/Bad", R"({"kind": "mesh", "vertices": [[0,0,0], [1,0,0], [0,1,0]], "triangles": [0, 1, 5]})",
+     "mesh 'Meshes/Bad': {file}: /triangles/2: index 5 out of range; drawing a box"},
+    {"NotAMesh", "Meshes/Bad", R"({"kind": "material"})", "mesh 'Meshes/Bad': {file}: /kind: not a mesh; drawing a box"},
+    {"MalformedJson", "Meshes/Bad", R"({"kind": "mesh", )", "mesh 'Meshes/Bad': {file}: malformed JSON: "},
+};
+INSTANTIATE_TEST_SUITE_P(Files, NullRendererBadMesh, ::testing::ValuesIn(kBadMeshes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ProjectionCase {
     const char* name;
     Vec3 position;
