@@ -1,5 +1,7 @@
 #include "app/DesktopInput.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 
 namespace app {
@@ -11,6 +13,33 @@ void DesktopInput::SetWindowSize(int width, int height) {
 rc::Vec2 DesktopInput::ToScreen(int x, int y) const {
     rc::Vec2 screen = input_.screenSize;
     return rc::Vec2(static_cast<float>(x) / window_.x * screen.x, (window_.y - static_cast<float>(y)) / window_.y * screen.y);
+}
+
+rc::Vec2 DesktopInput::FingerToScreen(float x, float y) const {
+    rc::Vec2 screen = input_.screenSize;
+    // SDL can report a finger that slid just off the window a little outside 0..1.
+    return rc::Vec2(std::clamp(x, 0.f, 1.f) * screen.x, (1 - std::clamp(y, 0.f, 1.f)) * screen.y);
+}
+
+void DesktopInput::HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type) {
+    const FingerKey key{finger.touchId, finger.fingerId};
+    auto it = fingers_.find(key);
+    if (type == SDL_FINGERDOWN) {
+        if (it == fingers_.end()) {
+            int id = kFirstFingerPointer;
+            while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
+            it = fingers_.emplace(key, id).first;
+        }
+        input_.PointerDown(it->second, FingerToScreen(finger.x, finger.y));
+        return;
+    }
+    if (it == fingers_.end()) return;  // it landed before we were listening
+    if (type == SDL_FINGERMOTION) {
+        input_.PointerMove(it->second, FingerToScreen(finger.x, finger.y));
+        return;
+    }
+    input_.PointerUp(it->second);
+    fingers_.erase(it);
 }
 
 std::optional<rc::Key> DesktopInput::MapKey(SDL_Scancode code) {
@@ -77,6 +106,9 @@ AppLife DesktopInput::Handle(const SDL_Event& event) {
         if (!left) input_.MouseMove(p);
         break;
     }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: HandleFinger(event.tfinger, event.type); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (event.key.repeat) break;

@@ -33,6 +33,16 @@ SDL_Event Motion(int x, int y, Uint32 state) {
     e.motion.state = state;
     return e;
 }
+// x, y: 0..1 across the window from its top left, as SDL reports fingers.
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
 SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, bool repeat = false) {
     SDL_Event e{};
     e.type = type;
@@ -98,6 +108,36 @@ const PointerCase kPointers[] = {
     {"MouseEventsMadeFromTouchesAreIgnored", {{Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID)}}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Mouse, DesktopPointers, ::testing::ValuesIn(kPointers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Fingers come after the mouse's pointers 0 and 1, whatever ids the device gives them.
+const PointerCase kFingers[] = {
+    {"FingerIsThePointerAfterTheMouse", {{Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f)}}, {{2, {540, 1440}, TouchPhase::Began}}},
+    {"TwoFingersTakeTheNextIds",
+     {{Finger(SDL_FINGERDOWN, 900, 0.25f, 0.75f), Finger(SDL_FINGERDOWN, 5, 0.125f, 0.5f)}},
+     {{2, {270, 480}, TouchPhase::Began}, {3, {135, 960}, TouchPhase::Began}}},
+    {"SameFingerIdOnTwoDevicesIsTwoTouches",
+     {{Finger(SDL_FINGERDOWN, 1, 0.25f, 0.75f, 1), Finger(SDL_FINGERDOWN, 1, 0.125f, 0.5f, 2)}},
+     {{2, {270, 480}, TouchPhase::Began}, {3, {135, 960}, TouchPhase::Began}}},
+    {"FingerAndMouseAtOnce",
+     {{Down(270, 240), Finger(SDL_FINGERDOWN, 0, 0.25f, 0.75f)}},
+     {{0, {540, 1440}, TouchPhase::Began}, {2, {270, 480}, TouchPhase::Began}}},
+    {"FingerDragUpMovesUp",
+     {{Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)}, {Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f)}},
+     {{2, {540, 1440}, TouchPhase::Moved, {0, 480}}}},
+    {"LiftedFingerEnds",
+     {{Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)}, {Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)}},
+     {{2, {540, 960}, TouchPhase::Ended}}},
+    {"LiftedFingersIdIsReused",
+     {{Finger(SDL_FINGERDOWN, 10, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 11, 0.25f, 0.75f)},
+      {Finger(SDL_FINGERUP, 10, 0.5f, 0.5f)},
+      {Finger(SDL_FINGERDOWN, 12, 0.125f, 0.5f)}},
+     {{2, {135, 960}, TouchPhase::Began}, {3, {270, 480}, TouchPhase::Stationary}}},
+    {"FingerOffTheWindowIsClampedToItsEdge", {{Finger(SDL_FINGERDOWN, 3, 1.5f, -0.25f)}}, {{2, {1080, 1920}, TouchPhase::Began}}},
+    {"MotionOfAFingerNeverDownIsIgnored", {{Finger(SDL_FINGERMOTION, 3, 0.5f, 0.5f)}}, {}},
+    {"LiftOfAFingerNeverDownIsIgnored", {{Finger(SDL_FINGERUP, 3, 0.5f, 0.5f)}}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Touch, DesktopPointers, ::testing::ValuesIn(kFingers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct KeyCase {
