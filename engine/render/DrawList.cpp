@@ -5,6 +5,8 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -36,7 +38,10 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
             const GameObject* go = e.object.get();
             if (!go) continue;
             laidOut_.insert(go);
-            if (go->GetComponent<Image>()) ++uiImages_;
+            if (const Image* image = go->GetComponent<Image>()) {
+                ++uiImages_;
+                if (!image->sprite.empty()) LoadSprite(engine, *go, *image);
+            }
             if (const Text* t = go->GetComponent<Text>(); t && !t->text.empty()) ++uiTexts_;
         }
     for (const GameObject* root : engine.Roots()) Visit(*root, Mat4(1));
@@ -78,6 +83,20 @@ DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Me
         b.unlit = material && material->shader == "unlit";
     }
     return batches_[it->second];
+}
+
+void DrawList::LoadSprite(Engine& engine, const GameObject& go, const Image& image) {
+    if (sprites_.find(image.sprite) != sprites_.end()) return;
+    std::string error;
+    auto sprite = std::static_pointer_cast<const Sprite>(engine.resources().TryLoad(typeid(Sprite), image.sprite, error));
+    if (!sprite) engine.log().Error("Image on '" + go.name + "': sprite '" + image.sprite + "': " + error + "; drawing a plain rectangle");
+    sprites_.emplace(image.sprite, std::move(sprite));
+}
+
+const Sprite* DrawList::SpriteOf(const Image& image) const {
+    if (image.sprite.empty()) return nullptr;
+    auto it = sprites_.find(image.sprite);
+    return it == sprites_.end() ? nullptr : it->second.get();
 }
 
 RenderStats DrawList::stats() const {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,12 +13,14 @@
 #include "engine/core/MathTypes.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/Sprite.h"
 
 namespace rc {
 
 class Camera;
 class Engine;
 class GameObject;
+class Image;
 class UiSystem;
 
 // One instance of a batch: what the instance buffer holds per draw.
@@ -64,6 +68,9 @@ public:
     std::span<const LabelItem> labels() const { return labels_; }  // texts the UI layer did not lay out
     const UiSystem* ui() const { return ui_; }  // its elements are this frame's laid-out UI
     const Material* skybox() const { return skybox_; }
+    // The loaded sprite an image shows; none for no sprite or one that did not load.
+    // Kept for the list's life, so renderers may key textures by it.
+    const Sprite* SpriteOf(const Image& image) const;
     RenderStats stats() const;
 
 private:
@@ -80,6 +87,7 @@ private:
     };
 
     void Visit(const GameObject& go, const Mat4& parentWorld);
+    void LoadSprite(Engine& engine, const GameObject& go, const Image& image);
     DrawBatch& BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material);
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's
@@ -91,6 +99,8 @@ private:
     int uiTexts_ = 0, uiImages_ = 0;
     std::unordered_set<const GameObject*> laidOut_;
     const Material* skybox_ = nullptr;
+    // Every sprite path met so far; a path that failed keeps its null, so its error is said once.
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
     Quat billboard_{1, 0, 0, 0};
 };
 

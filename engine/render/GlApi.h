@@ -52,6 +52,7 @@ inline constexpr GLenum CLAMP_TO_EDGE = 0x812F;
 inline constexpr GLenum R8 = 0x8229;
 inline constexpr GLenum RED = 0x1903;
 inline constexpr GLenum RGBA = 0x1908;
+inline constexpr GLenum RGBA8 = 0x8058;
 inline constexpr GLenum UNPACK_ALIGNMENT = 0x0CF5;
 inline constexpr GLenum PACK_ALIGNMENT = 0x0D05;
 inline constexpr GLenum VERSION = 0x1F02;

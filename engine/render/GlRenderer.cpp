@@ -89,9 +89,12 @@ const char* kTextFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_atlas;
+uniform float u_sprite;
 out vec4 o_color;
 void main() {
-    o_color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv).x);
+    vec4 texel = texture(u_atlas, v_uv);
+    // The font atlas holds coverage in red; a sprite is a full colour picture, tinted.
+    o_color = u_sprite > 0.5 ? v_color * texel : vec4(v_color.rgb, v_color.a * texel.x);
 }
 )";
 
@@ -131,6 +134,7 @@ void GlRenderer::SetDrawableSize(int width, int height) {
 void GlRenderer::ReleaseGpu() {
     gpuMeshes_ = {};
     contentMeshes_.clear();
+    spriteTextures_.clear();
     programs_ = {};
     emptyVao_ = textVao_ = textBuffer_ = fontTexture_ = 0;
     gpuBuilt_ = false;
@@ -246,6 +250,7 @@ void GlRenderer::DeleteMesh(GpuMesh& g) {
 void GlRenderer::DeleteGpu() {
     for (GpuMesh& g : gpuMeshes_) DeleteMesh(g);
     for (auto& [key, entry] : contentMeshes_) DeleteMesh(entry.gpu);
+    for (auto& [key, texture] : spriteTextures_) gl_.DeleteTextures(1, &texture);
     gl::GLuint vaos[] = {emptyVao_, textVao_};
     gl_.DeleteVertexArrays(2, vaos);
     gl_.DeleteBuffers(1, &textBuffer_);
@@ -351,9 +356,9 @@ void GlRenderer::DrawInstanced(const DrawBatch& batch) {
 void GlRenderer::DrawText(const DrawList& list) {
     Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
     if (const UiSystem* ui = list.ui())
-        UiPainter::Paint(ui->elements(), ui->screenSize(), list.labels(), font_, screen, textVertices_);
+        UiPainter::Paint(ui->elements(), ui->screenSize(), list.labels(), font_, screen, textVertices_, &list, &uiRanges_);
     else
-        UiPainter::Paint(list.labels(), font_, screen, textVertices_);
+        UiPainter::Paint({}, UiPainter::kReferenceScreen, list.labels(), font_, screen, textVertices_, &list, &uiRanges_);
     if (textVertices_.empty() || !fontTexture_) return;
     gl_.Disable(gl::DEPTH_TEST);
     gl_.Disable(gl::CULL_FACE);
@@ -367,9 +372,30 @@ void GlRenderer::DrawText(const DrawList& list) {
     gl_.BindVertexArray(textVao_);
     gl_.BindBuffer(gl::ARRAY_BUFFER, textBuffer_);
     gl_.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)), textVertices_.data(), gl::STREAM_DRAW);
-    gl_.DrawArrays(gl::TRIANGLES, 0, static_cast<gl::GLsizei>(textVertices_.size()));
+    const gl::GLint spriteFlag = gl_.GetUniformLocation(programs_.text, "u_sprite");
+    for (const UiDrawRange& range : uiRanges_) {
+        if (range.count == 0) continue;
+        gl_.Uniform1f(spriteFlag, range.sprite ? 1.f : 0.f);
+        gl_.BindTexture(gl::TEXTURE_2D, range.sprite ? TextureFor(*range.sprite) : fontTexture_);
+        gl_.DrawArrays(gl::TRIANGLES, static_cast<gl::GLint>(range.first), static_cast<gl::GLsizei>(range.count));
+    }
     gl_.BindVertexArray(0);
     gl_.Disable(gl::BLEND);
+}
+
+// Sprites are uploaded the first frame they show; the draw list keeps them alive as long as us.
+gl::GLuint GlRenderer::TextureFor(const Sprite& sprite) {
+    auto [it, added] = spriteTextures_.try_emplace(&sprite, 0);
+    if (!added) return it->second;
+    gl_.GenTextures(1, &it->second);
+    gl_.BindTexture(gl::TEXTURE_2D, it->second);
+    gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), sprite.width, sprite.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, sprite.rgba.data());
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    return it->second;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -65,6 +65,7 @@ private:
     GpuMesh Upload(const Mesh& mesh);
     void DeleteMesh(GpuMesh& g);
     const GpuMesh& GpuFor(const DrawBatch& batch);
+    gl::GLuint TextureFor(const Sprite& sprite);
     void DrawSky(const Camera* camera, const Material* sky);
     void DrawInstanced(const DrawBatch& batch);
     void DrawText(const DrawList& list);
@@ -82,6 +83,8 @@ private:
     gl::GLuint textVao_ = 0, textBuffer_ = 0, fontTexture_ = 0;
     FontAtlas font_;
     std::vector<TextVertex> textVertices_;
+    std::vector<UiDrawRange> uiRanges_;
+    std::unordered_map<const Sprite*, gl::GLuint> spriteTextures_;
     Mat4 viewProj_{1};
 };
 

@@ -28,6 +28,6 @@ private:
 
 namespace rc {
 class Engine;
-// Adds RenderSettings as a service, the material and mesh loaders, and the reset at every scene load.
+// Adds RenderSettings as a service, the material, mesh and sprite loaders, and the reset at every scene load.
 void InstallRenderSettings(Engine& engine);
 } // namespace rc

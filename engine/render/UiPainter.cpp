@@ -76,9 +76,19 @@ void UiPainter::Lay(const std::vector<Line>& lines, Box box, Vec2 align, const F
 }
 
 void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, std::span<const LabelItem> unplaced,
-                      const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out) {
+                      const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out, const DrawList* sprites,
+                      std::vector<UiDrawRange>* ranges) {
     out.clear();
+    if (ranges) ranges->clear();
     if (!font.loaded()) return;
+    // Each change of texture starts a new range, so the UI keeps its order.
+    auto use = [&](const Sprite* sprite) {
+        if (!ranges) return;
+        if (!ranges->empty() && ranges->back().sprite == sprite) return;
+        if (!ranges->empty() && ranges->back().first == out.size()) ranges->pop_back();
+        ranges->push_back({out.size(), 0, sprite});
+    };
+    use(nullptr);
     const Vec2 layout(std::max(layoutScreen.x, 1.f), std::max(layoutScreen.y, 1.f));
     const Vec2 toWindow = window / layout;
     const float fontScale = std::min(toWindow.x, toWindow.y);
@@ -99,8 +109,15 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
         };
         if (const Image* image = go->GetComponent<Image>()) {
             Box b = toBox(image->FilledRect(e.rect));
-            if (b.width > 0 && b.height > 0)
+            const Sprite* sprite = sprites ? sprites->SpriteOf(*image) : nullptr;
+            if (b.width > 0 && b.height > 0 && sprite && ranges) {
+                use(sprite);
+                const float shown = std::clamp(image->fillAmount, 0.f, 1.f);
+                Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, {0, 0}, {shown, 1}, image->color, 0, out);
+                use(nullptr);
+            } else if (b.width > 0 && b.height > 0) {
                 Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, font.solidUv(), font.solidUv(), image->color, 0, out);
+            }
         }
         if (const Text* text = go->GetComponent<Text>(); text && !text->text.empty()) {
             std::vector<TextRun> runs = text->Runs();
@@ -117,6 +134,11 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
         for (const Line& l : lines) height += l.height;
         Lay(lines, Box{kMargin * scale, top, 0, height}, {0, 1}, font, out);
         top += height;
+    }
+    if (ranges) {
+        if (ranges->back().first == out.size()) ranges->pop_back();
+        for (size_t i = 0; i < ranges->size(); ++i)
+            (*ranges)[i].count = (i + 1 < ranges->size() ? (*ranges)[i + 1].first : out.size()) - (*ranges)[i].first;
     }
 }
 

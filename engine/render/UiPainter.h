@@ -19,6 +19,13 @@ struct TextVertex {
     Color color{1, 1, 1, 1};
 };
 
+// A run of UI vertices drawn with one texture: a sprite's, or the font atlas (none).
+struct UiDrawRange {
+    size_t first = 0;
+    size_t count = 0;
+    const Sprite* sprite = nullptr;
+};
+
 // Turns the frame's UI into quads (six vertices each) drawn in one call: images as filled
 // rectangles, labels as glyphs. Elements the UI layer laid out are drawn in its order at its
 // rectangles (layout pixels of layoutScreen, scaled to the window), labels aligned in them.
@@ -30,9 +37,11 @@ public:
     static constexpr float kMargin = 24;        // reference pixels from the top left
     static constexpr float kLineSpacing = 1.2f; // times the font size
 
-    // Appends to out (cleared first).
+    // Appends to out (cleared first). With a draw list, images show their sprites (tinted,
+    // cropped with the fill) and ranges (cleared first) say which texture each run of out uses.
     static void Paint(std::span<const UiElement> elements, Vec2 layoutScreen, std::span<const LabelItem> unplaced,
-                      const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out);
+                      const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out,
+                      const DrawList* sprites = nullptr, std::vector<UiDrawRange>* ranges = nullptr);
     static void Paint(std::span<const LabelItem> unplaced, const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out) {
         Paint({}, kReferenceScreen, unplaced, font, window, out);
     }

@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #include "tests/support/TestEngine.h"
