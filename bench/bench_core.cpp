@@ -27,14 +27,32 @@ struct PlainSpinner final : PlainBase {
 
 constexpr int kBehaviours = 10000;
 
-void BM_EngineUpdateDispatch(benchmark::State& state) {
+// An engine holding kBehaviours spinners, each on its own object, all started.
+struct SpinnerWorld {
     rc::Log log;
-    rc::Engine engine(rc::EngineConfig{.contentDir = ROLLCOURSE_CONTENT_DIR, .seed = 1, .log = &log});
-    std::vector<Spinner*> all;
-    for (int i = 0; i < kBehaviours; ++i) all.push_back(engine.CreateObject("s")->AddComponent<Spinner>());
-    engine.Frame(1.0 / 60);  // runs Start for all
+    rc::Engine engine{rc::EngineConfig{.contentDir = ROLLCOURSE_CONTENT_DIR, .seed = 1, .log = &log}};
+    std::vector<rc::Behaviour*> all;
+    SpinnerWorld() {
+        for (int i = 0; i < kBehaviours; ++i) all.push_back(engine.CreateObject("s")->AddComponent<Spinner>());
+        engine.Frame(1.0 / 60);
+    }
+};
+
+// The gameplay scene as the headless program sets it up, its settings in a scratch folder.
+std::unique_ptr<rc::Engine> GameplayScene(const std::filesystem::path& dir, rc::Log& log) {
+    std::filesystem::remove_all(dir);
+    app::RunOptions options;
+    options.headless = true;
+    options.dataDir = dir;
+    auto engine = app::CreateGame(options, log);
+    if (!engine->scenes().LoadNow("Level1")) return nullptr;
+    return engine;
+}
+
+void BM_EngineUpdateDispatch(benchmark::State& state) {
+    SpinnerWorld w;
     for (auto _ : state) {
-        engine.RunUpdatePass();
+        w.engine.RunUpdatePass();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kBehaviours);
@@ -44,13 +62,9 @@ BENCHMARK(BM_EngineUpdateDispatch);
 // The same behaviours called through a plain loop of virtual calls: what the dispatch costs on
 // top of the calls themselves.
 void BM_PlainVirtualLoopSameObjects(benchmark::State& state) {
-    rc::Log log;
-    rc::Engine engine(rc::EngineConfig{.contentDir = ROLLCOURSE_CONTENT_DIR, .seed = 1, .log = &log});
-    std::vector<rc::Behaviour*> all;
-    for (int i = 0; i < kBehaviours; ++i) all.push_back(engine.CreateObject("s")->AddComponent<Spinner>());
-    engine.Frame(1.0 / 60);
+    SpinnerWorld w;
     for (auto _ : state) {
-        for (rc::Behaviour* b : all) b->Update();
+        for (rc::Behaviour* b : w.all) b->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kBehaviours);
@@ -74,25 +88,18 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 BENCHMARK(BM_PlainVirtualLoop);
 
 void BM_FullFrame10kBehaviours(benchmark::State& state) {
-    rc::Log log;
-    rc::Engine engine(rc::EngineConfig{.contentDir = ROLLCOURSE_CONTENT_DIR, .seed = 1, .log = &log});
-    for (int i = 0; i < kBehaviours; ++i) engine.CreateObject("s")->AddComponent<Spinner>();
-    for (auto _ : state) engine.Frame(1.0 / 60);
+    SpinnerWorld w;
+    for (auto _ : state) w.engine.Frame(1.0 / 60);
 }
 BENCHMARK(BM_FullFrame10kBehaviours);
 
 void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "rollcourse-bench-startup";
     for (auto _ : state) {
-        std::filesystem::remove_all(dir);
-        app::RunOptions options;
-        options.headless = true;
-        options.dataDir = dir;
         rc::Log log;
-        rc::Engine engine(rc::EngineConfig{.contentDir = options.contentDir, .seed = 1, .log = &log});
-        app::InstallGame(engine, options);
-        if (!engine.scenes().LoadNow("Level1")) state.SkipWithError("Level1 did not load");
-        engine.Frame(1.0 / 60);
+        auto engine = GameplayScene(dir, log);
+        if (!engine) return state.SkipWithError("Level1 did not load");
+        engine->Frame(1.0 / 60);
     }
     std::filesystem::remove_all(dir);
 }
@@ -102,16 +109,11 @@ BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
 // only their flag check in the layout pass.
 void BM_GameplayFrameWithHiddenPanels(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "rollcourse-bench-gameplay";
-    std::filesystem::remove_all(dir);
-    app::RunOptions options;
-    options.headless = true;
-    options.dataDir = dir;
     rc::Log log;
-    rc::Engine engine(rc::EngineConfig{.contentDir = options.contentDir, .seed = 1, .log = &log});
-    app::InstallGame(engine, options);
-    if (!engine.scenes().LoadNow("Level1")) state.SkipWithError("Level1 did not load");
-    for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);
-    for (auto _ : state) engine.Frame(1.0 / 60);
+    auto engine = GameplayScene(dir, log);
+    if (!engine) return state.SkipWithError("Level1 did not load");
+    for (int i = 0; i < 60; ++i) engine->Frame(1.0 / 60);
+    for (auto _ : state) engine->Frame(1.0 / 60);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameplayFrameWithHiddenPanels)->Unit(benchmark::kMicrosecond);

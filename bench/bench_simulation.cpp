@@ -34,8 +34,8 @@ void BM_SimulateLargestCourse(benchmark::State& state) {
     options.headless = true;
     options.dataDir = dir;
     rc::Log log;
-    rc::Engine engine(rc::EngineConfig{.contentDir = options.contentDir, .seed = 1, .log = &log});
-    app::InstallGame(engine, options);
+    auto game = app::CreateGame(options, log);
+    rc::Engine& engine = *game;
     if (!engine.scenes().LoadNow("Level1") || !engine.FindPath("Environment/LevelParent/Level6")) state.SkipWithError("Level6 not placed");
     constexpr int kFrames = 600;  // ten game seconds
     for (auto _ : state)
