@@ -158,7 +158,11 @@ gl::GLuint GlRenderer::Compile(const char* vertex, const char* fragment, const c
     };
     gl::GLuint vs = stage(gl::VERTEX_SHADER, vertex);
     gl::GLuint fs = stage(gl::FRAGMENT_SHADER, fragment);
-    if (!vs || !fs) return 0;
+    if (!vs || !fs) {  // the stage that did compile is not needed any more
+        if (vs) gl_.DeleteShader(vs);
+        if (fs) gl_.DeleteShader(fs);
+        return 0;
+    }
     gl::GLuint program = gl_.CreateProgram();
     gl_.AttachShader(program, vs);
     gl_.AttachShader(program, fs);

@@ -45,7 +45,7 @@ std::string Run(const std::string& command) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-Screenshot Take(const test::TempDir& dir, const std::string& run = "--content " ROLLCOURSE_TEST_FIXTURES "/render") {
+Screenshot Take(const test::TempDir& dir, const std::string& run) {
     Screenshot shot;
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         shot.skipReason = "xvfb-run is not installed; no window can be opened";
@@ -78,11 +78,13 @@ Screenshot Take(const test::TempDir& dir, const std::string& run = "--content " 
     return shot;
 }
 
-class WindowScreenshot : public ::testing::Test {
+// One screenshot per suite, taken with the program arguments of Scene::kRun.
+template <class Scene>
+class ScreenshotSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = std::make_unique<test::TempDir>();
-        shot_ = std::make_unique<Screenshot>(Take(*dir_));
+        shot_ = std::make_unique<Screenshot>(Take(*dir_, Scene::kRun));
     }
     static void TearDownTestSuite() {
         shot_.reset();
@@ -100,6 +102,12 @@ private:
     static inline std::unique_ptr<test::TempDir> dir_;
     static inline std::unique_ptr<Screenshot> shot_;
 };
+
+struct FixtureScene {
+    static constexpr const char* kRun = "--content " ROLLCOURSE_TEST_FIXTURES "/render";
+};
+
+class WindowScreenshot : public ScreenshotSuite<FixtureScene> {};
 
 bool SkyBlue(Rgb c) { return c.b > 150 && c.b > c.r + 40 && c.b > c.g + 20; }
 
@@ -169,29 +177,18 @@ namespace rc {
 namespace {
 
 // The real gameplay scene: the course, the ball and the in-level view are drawn.
-class GameplayScreenshot : public ::testing::Test {
+struct GameplayScene {
+    static constexpr const char* kRun = "--seed 10";  // seed 10 places Level1
+};
+
+class GameplayScreenshot : public ScreenshotSuite<GameplayScene> {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<test::TempDir>();
-        shot_ = std::make_unique<Screenshot>(Take(*dir_, "--seed 10"));  // seed 10 places Level1
-    }
-    static void TearDownTestSuite() {
-        shot_.reset();
-        dir_.reset();
-    }
-    void SetUp() override {
-        if (!shot_->skipReason.empty()) GTEST_SKIP() << shot_->skipReason;
-        ASSERT_TRUE(shot_->failure.empty()) << shot_->failure;
-        ASSERT_EQ(shot_->width, 540);
-    }
     static int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pick) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += pick(shot_->at(x, y));
+            for (int x = x0; x < x1; ++x) n += pick(shot().at(x, y));
         return n;
     }
-    static inline std::unique_ptr<test::TempDir> dir_;
-    static inline std::unique_ptr<Screenshot> shot_;
 };
 
 bool Green(Rgb c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }
