@@ -21,6 +21,8 @@ float SafeAspect(float a) { return a > 1e-6f && std::isfinite(a) ? a : 1.f; }
 } // namespace
 
 Camera* Camera::main(Engine& engine) {
+    if (GameObject* first = engine.FindWithTag("MainCamera"))
+        if (auto* cam = first->GetComponent<Camera>()) return cam;
     for (GameObject* go : engine.FindGameObjectsWithTag("MainCamera"))
         if (auto* cam = go->GetComponent<Camera>()) return cam;
     return nullptr;

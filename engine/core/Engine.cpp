@@ -244,8 +244,12 @@ GameObject* Engine::Find(std::string_view name) const {
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    auto all = FindGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    // One pass without a list or a sort: the renderer asks for the main camera every frame.
+    GameObject* first = nullptr;
+    for (auto& go : objects_)
+        if (go->alive() && go->activeInHierarchy() && go->tag == tag && (!first || go->creationOrder_ < first->creationOrder_))
+            first = go.get();
+    return first;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
