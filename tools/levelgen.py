@@ -14,6 +14,9 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
 GROUND_LAYER = 0      # what the ball's ground test looks for
 TRIGGER_LAYER = 2     # zones never count as ground
 WIDTH = 6.0           # track width of the easiest course; harder courses are narrower
+FINISH_RUNOUT = 22.0  # finish floor past the line: a ball crossing at 30 u/s with the win pull still stops on it
+RIM_HEIGHT = 0.8      # the finish floor's side rims, over the ball's radius
+WALL_HEIGHT = 2.0     # the wall closing the finish floor
 
 
 COLORS = {
@@ -180,16 +183,28 @@ class Course:
             self.parts.append(box(self.uid("Pin"), (x, self.y + 0.5, self.z + 3.5 + (i % 2) * 0.5), (0.3, 1.0, 0.3), "BoxSound", body={"mass": 0.3}, shown="pin"))
 
     def finish(self):
-        self.floor(8, None, "FinishFloor", "finish")
-        self.parts.append(box("Finish", (0, self.y + 1.5, self.z + 2), (WIDTH, 3, 0.5), "WinBar", trigger=True))
+        # The ball keeps rolling for a moment after the line (the win pull, then the stop a few
+        # tenths of a second later) and the win panel opens seconds after: the run-out past the
+        # line is long enough for a ball at full speed, with a low rim along both sides and a
+        # wall at the end, so a winning ball always comes to rest on the course.
+        line = 3
+        length = line + FINISH_RUNOUT
+        self.floor(length, None, "FinishFloor", "finish")
+        self.parts.append(box("Finish", (0, self.y + 1.5, self.z + line), (WIDTH, 3, 0.5), "WinBar", trigger=True))
         # The arch over the line: two posts and a banner, to be seen, not touched.
         for side in (-1, 1):
-            self.parts.append({"name": self.uid("FinishPost"), "transform": {"position": [side * (WIDTH / 2 + 0.2), self.y + 1.75, self.z + 2],
+            self.parts.append({"name": self.uid("FinishPost"), "transform": {"position": [side * (WIDTH / 2 + 0.2), self.y + 1.75, self.z + line],
                                "scale": [0.3, 1.75, 0.3]}, "components": [look("cylinder", "finish")]})
-        self.parts.append({"name": "FinishBanner", "transform": {"position": [0, self.y + 3.6, self.z + 2], "scale": [WIDTH + 0.7, 0.6, 0.2]},
+        self.parts.append({"name": "FinishBanner", "transform": {"position": [0, self.y + 3.6, self.z + line], "scale": [WIDTH + 0.7, 0.6, 0.2]},
                            "components": [look("box", "banner")]})
-        self.z += 8
-        end = [0, self.y + 0.5, self.z - 2]
+        # The rim starts past the posts, so the line stays as wide as the track.
+        rim_from = line + 1
+        for side in (-1, 1):
+            self.parts.append(box(self.uid("FinishRim"), (side * (WIDTH / 2 + 0.25), self.y + RIM_HEIGHT / 2, self.z + (rim_from + length) / 2),
+                                  (0.5, RIM_HEIGHT, length - rim_from), shown="finish"))
+        self.parts.append(box("FinishWall", (0, self.y + WALL_HEIGHT / 2, self.z + length + 0.25), (WIDTH + 1, WALL_HEIGHT, 0.5), shown="finish"))
+        self.z += length
+        end = [0, self.y + 0.5, self.z - FINISH_RUNOUT / 2]
         return end
 
     def build(self, segments):

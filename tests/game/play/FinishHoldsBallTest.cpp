@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Physics.h"
+#include "game/play/GameManager.h"
+#include "game/play/GamePlayPanel.h"
+#include "game/play/PlayerContrtoller.h"
+#include "tests/support/GameEngine.h"
+
+using namespace rc;
+
+// The shipped gameplay scene with each shipped level template: a ball that crosses the finish
+// line fast, or drifting sideways, must still be resting on the finish floor when the win panel
+// opens (and the camera with it), not fall off the end of the course.
+namespace {
+
+std::vector<std::string> Templates() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "resources" / "Levels"))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+game::GameManager* Manager(Engine& e) {
+    GameObject* go = e.FindPath("GameManager");
+    return go ? go->GetComponent<game::GameManager>() : nullptr;
+}
+
+// Puts the named template in place of the one the manager drew, as the manager places it.
+GameObject* PlaceTemplate(Engine& e, const std::string& level) {
+    game::GameManager* gm = Manager(e);
+    if (!gm || !gm->currentlvl) return nullptr;
+    e.Destroy(gm->currentlvl.get());
+    e.Frame(1.0 / 60);
+    gm->currentlvl = e.Instantiate("Levels/" + level, gm->position.get());
+    e.Frame(1.0 / 60);
+    return gm->currentlvl.get();
+}
+
+struct Approach {
+    const char* name;
+    float speed;      // along the course, units per second, as the ball reaches the line
+    float x;          // across the track, where it crosses
+    float sideSpeed;  // across the track
+};
+
+const Approach kApproaches[] = {
+    {"Slow", 6, 0, 0},
+    {"TopSteeredSpeed", 22, 0, 0},  // the ball's own maximum speed
+    {"DownhillFast", 30, 0, 0},
+    {"DriftingToTheEdge", 20, 1, 4},
+};
+
+struct FinishCase {
+    std::string level;
+    Approach approach;
+};
+
+void PrintTo(const FinishCase& c, std::ostream* out) { *out << c.level << " " << c.approach.name; }
+
+std::vector<FinishCase> Cases() {
+    std::vector<FinishCase> cases;
+    for (const auto& level : Templates())
+        for (const Approach& a : kApproaches) cases.push_back({level, a});
+    return cases;
+}
+
+} // namespace
+
+class FinishHoldsBall : public ::testing::TestWithParam<FinishCase> {};
+
+TEST_P(FinishHoldsBall, TheBallRestsOnTheFinishFloorWhenTheWinPanelOpens) {
+    const FinishCase& c = GetParam();
+    test::GameEngine g;
+    Engine& e = *g.engine;
+    ASSERT_TRUE(e.scenes().LoadNow("Level1"));
+    e.Frame(1.0 / 60);
+    GameObject* level = PlaceTemplate(e, c.level);
+    ASSERT_NE(level, nullptr);
+    Transform* bar = level->transform().Find("Finish");
+    ASSERT_NE(bar, nullptr) << c.level << " has no finish line";
+    game::PlayerContrtoller* ball = game::PlayerContrtoller::instance.get();
+    ASSERT_TRUE(ball && ball->rb);
+    // The line stands 1.5 above the floor it crosses.
+    const Vec3 line = bar->position();
+    const float floorTop = line.y - 1.5f;
+    ball->rb->transform().SetPosition({c.approach.x, floorTop + 0.5f, line.z - 1.5f});
+    ball->rb->SetVelocity({c.approach.sideSpeed, 0, c.approach.speed});
+
+    GameObject* winPanel = e.FindPath("Canvas/WinPanel");
+    ASSERT_NE(winPanel, nullptr);
+    float lowest = floorTop + 0.5f;
+    for (int frame = 0; frame < 8 * 60 && !winPanel->activeInHierarchy(); ++frame) {
+        e.Frame(1.0 / 60);
+        if (ball->rb) lowest = std::min(lowest, ball->rb->position().y);
+    }
+    ASSERT_TRUE(ball->finished()) << "the ball never crossed the line";
+    ASSERT_TRUE(winPanel->activeInHierarchy()) << "the win panel never opened";
+    ASSERT_TRUE(ball->rb);
+    Vec3 at = ball->rb->position();
+    EXPECT_GT(lowest, floorTop + 0.3f) << "the ball dropped off the finish floor, lowest " << lowest << ", resting at " << at.x << ", "
+                                       << at.y << ", " << at.z;
+    EXPECT_GT(at.y, floorTop + 0.3f);
+    EXPECT_GT(at.z, line.z) << "resting past the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, FinishHoldsBall, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.level + "_" + info.param.approach.name; });
