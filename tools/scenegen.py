@@ -43,12 +43,14 @@ def label(name, text, at, size=(900, 120), font=64, color=(1, 1, 1, 1), align="M
                                                                      "raycastTarget": False}}]}
 
 
-def button(name, caption, at, target, operation, color=PLAIN, size=(620, 150)):
+def button(name, caption, at, target, operation, color=PLAIN, size=(620, 150), also=()):
+    """A button running target's operation, then each (target, operation) of also."""
     x, y = at
     w, h = size
+    actions = [{"target": t, "operation": op} for t, op in [(target, operation), *also]]
     return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)),
                                          {"type": "Image", "fields": {"color": color}},
-                                         {"type": "Button", "fields": {"onClick": [{"target": target, "operation": operation}]}}],
+                                         {"type": "Button", "fields": {"onClick": actions}}],
             "children": [label("Label", caption, (0.5, 0.5), (w, h), 60)]}
 
 
@@ -63,7 +65,9 @@ def canvas():
         label("LevelNumber", "Level: 1", (0.5, 0.955), font=64),
         label("CoinsText", "0", (0.18, 0.955), (300, 110), 60, GOLD),
         label("TotalCoinsText", "0", (0.18, 0.905), (300, 90), 44, GOLD),
-        button("PauseButton", "II", (0.9, 0.955), "Canvas", "PauseBtn", PLAIN, (140, 140)),
+        # Pausing stops the hop of a coin just caught (its level is hidden), so the pause also
+        # takes the caught coins away instead of leaving them in the air.
+        button("PauseButton", "II", (0.9, 0.955), "Canvas", "PauseBtn", PLAIN, (140, 140), also=[("Player", "DestroyCoinOnPause")]),
         {"name": "CheckpointBanner", "active": False, "components": [rect((0.5, 0.8), (0.5, 0.8), (-330, -70), (330, 70)),
                                                                      {"type": "Image", "fields": {"color": [0.1, 0.5, 0.9, 0.85]}}],
          "children": [label("Label", "Checkpoint!", (0.5, 0.5), (660, 140), 64)]},

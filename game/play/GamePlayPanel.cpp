@@ -36,7 +36,14 @@ void GamePlayPanel::Update() {
     if (PauseMenu && PauseMenu->activeSelf())
         ResumeBtn();
     else if (!_paused && GamePlay && GamePlay->activeSelf())
-        PauseBtn();
+        PauseFromBackKey();
+}
+
+// The same as the pause control, which also takes away the coins just caught: pausing hides
+// the level and stops their hop, which would leave them in the air.
+void GamePlayPanel::PauseFromBackKey() {
+    PauseBtn();
+    if (PlayerContrtoller* ball = PlayerContrtoller::instance.get()) ball->DestroyCoinOnPause();
 }
 
 void GamePlayPanel::Teardown() {

@@ -55,6 +55,7 @@ private:
     void ReloadScene();
     void LeaveToMenu();
     void ShowInterstitial();
+    void PauseFromBackKey();
     void ResumeMotion();
     static void Show(const rc::Ref<rc::GameObject>& go, bool on);
 };
