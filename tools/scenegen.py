@@ -6,7 +6,9 @@ Run from the repository root: python3 tools/scenegen.py
 import json
 import os
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "Level1.json")
+CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
+OUT = os.path.join(CONTENT, "scenes", "Level1.json")
+BANNER_SECONDS = 1.5  # how long the checkpoint banner stays up
 ORDER = ["COIN", "BUTTON", "WIN", "LOSE", "BOX", "BEACHBALL", "ROLLING", "PIPESOUND", "PIPEROLLING", "RESPAWN", "DAMP", "JUMP",
          "FIREWORK", "SPHERE", "CHECKPOINT", "BACKBUTTON", "BOWLINGPINNS", "PURCHASEBALL", "NOCOINS"]
 PLAYED = [n for n in ORDER if n not in ("BEACHBALL", "ROLLING")]
@@ -69,7 +71,8 @@ def canvas():
         # takes the caught coins away instead of leaving them in the air.
         button("PauseButton", "II", (0.9, 0.955), "Canvas", "PauseBtn", PLAIN, (140, 140), also=[("Player", "DestroyCoinOnPause")]),
         {"name": "CheckpointBanner", "active": False, "components": [rect((0.5, 0.8), (0.5, 0.8), (-330, -70), (330, 70)),
-                                                                     {"type": "Image", "fields": {"color": [0.1, 0.5, 0.9, 0.85]}}],
+                                                                     {"type": "Image", "fields": {"color": [0.1, 0.5, 0.9, 0.85]}},
+                                                                     {"type": "Animator", "fields": {"controller": "Anims/CheckpointBannerPop"}}],
          "children": [label("Label", "Checkpoint!", (0.5, 0.5), (660, 140), 64)]},
     ])
     pause = card("PauseMenu", "Paused", [
@@ -135,7 +138,11 @@ def scene():
                 "dampSpeed": 6, "winAnimDuration": 5, "expparticels": ["Effects/Explosion"], "Balls": ["Balls/Ball0", "Balls/Ball1", "Balls/Ball2"],
                 "glassound": "SoundManager/Glass", "woodsound": "SoundManager/Wood", "bombsoun": "SoundManager/Bomb", "carsound": "SoundManager/Car",
                 "fruitsound": "SoundManager/Fruit", "myballsound": "SoundManager/BeachBall", "glassound2": "SoundManager/Glass2",
-                "pipeSource": "SoundManager/Pipe", "scalingCurve": {"keys": [[0, 1], [0.5, 1.3], [1, 0.1]]}}}]},
+                "pipeSource": "SoundManager/Pipe", "scalingCurve": {"keys": [[0, 1], [0.5, 1.3], [1, 0.1]]},
+                "checkpointAnim": "Player"}},
+            # Times the checkpoint banner: its event hides the banner through the ball controller.
+            # The state is kept while the ball is hidden by a pause, so the banner still goes.
+            {"type": "Animator", "fields": {"controller": "Anims/CheckpointBanner", "keepStateOnDisable": True}}]},
         canvas(),
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
             "totalLevels": 7, "player": "Player", "position": "Environment/LevelParent",
@@ -143,7 +150,32 @@ def scene():
     ]}
 
 
-if __name__ == "__main__":
-    with open(OUT, "w") as f:
-        json.dump(scene(), f, indent=1)
+def banner_timer():
+    """Up while "checkOut" is false; after BANNER_SECONDS its event runs DisablCheckPoint on the
+    ball's object, which sets "checkOut" and hides the banner."""
+    return {"kind": "animator", "parameters": {"checkOut": {"type": "bool", "default": True}},
+            "states": [{"name": "Hidden"},
+                       {"name": "Shown", "clip": {"duration": BANNER_SECONDS},
+                        "events": [{"time": BANNER_SECONDS, "operation": "DisablCheckPoint"}]}],
+            "transitions": [{"from": "Hidden", "to": "Shown", "bool": "checkOut", "equals": False},
+                            {"from": "Shown", "to": "Hidden", "bool": "checkOut", "equals": True}],
+            "default": "Hidden"}
+
+
+def banner_pop():
+    """The banner springs up each time it is shown (an animator starts over when enabled)."""
+    pop = {"keys": [[0, 0.6], [0.12, 1.12], [0.25, 1]]}
+    return {"kind": "animator", "states": [{"name": "Pop", "clip": {"curves": {"localScale.x": pop, "localScale.y": pop}}}]}
+
+
+def write(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
         f.write("\n")
+
+
+if __name__ == "__main__":
+    write(OUT, scene())
+    write(os.path.join(CONTENT, "resources", "Anims", "CheckpointBanner.json"), banner_timer())
+    write(os.path.join(CONTENT, "resources", "Anims", "CheckpointBannerPop.json"), banner_pop())
