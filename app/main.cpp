@@ -5,11 +5,22 @@
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/ScenarioRunner.h"
+#include "engine/store/StoreLock.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = app::ParseCommandLine(argc, argv, exitCode);
     if (!options) return exitCode;
+    // One instance per data folder, for the whole run: a second one would write over the first one's wins.
+    const rc::StoreLock dataLock = rc::StoreLock::Acquire(options->dataDir / "settings.db");
+    if (dataLock.state() == rc::StoreLock::State::Taken) {
+        std::printf("error: store: another instance of the game is using %s (%s is locked); quit it first\n",
+                    options->dataDir.c_str(), dataLock.path().c_str());
+        return 1;
+    }
+    if (dataLock.state() == rc::StoreLock::State::Unguarded)
+        std::printf("info: store: cannot lock %s: %s; a second instance on this folder would not be stopped\n",
+                    dataLock.path().c_str(), dataLock.reason().c_str());
     if (!options->headless && options->scenario.empty() && options->autoplay == 0 && app::HasDisplay())
         return app::RunDesktop(*options);
     if (!options->headless) {

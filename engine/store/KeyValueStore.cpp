@@ -11,7 +11,9 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <limits>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -94,8 +96,10 @@ std::optional<Problem> ForEachRow(sqlite3* db, const char* sql, F&& each) {
     return std::nullopt;
 }
 
-std::optional<Problem> QuickCheck(sqlite3* db) {
-    return ForEachRow(db, "PRAGMA quick_check", [](sqlite3_stmt* s) -> std::optional<Problem> {
+// integrity_check, not quick_check: only the full check compares each index with its table, and
+// an index that misses a key makes every upsert of that key add a duplicate row.
+std::optional<Problem> IntegrityCheck(sqlite3* db) {
+    return ForEachRow(db, "PRAGMA integrity_check", [](sqlite3_stmt* s) -> std::optional<Problem> {
         if (ColumnText(s, 0) != "ok") return Corrupt("database disk image is malformed");
         return std::nullopt;
     });
@@ -150,6 +154,107 @@ std::optional<Problem> LoadRows(sqlite3* db, Rows& rows) {
     });
 }
 
+// Reads every row that can still be read from a damaged file, skipping rows that do not decode.
+// Three passes, each stopping at its first error: the table forwards and backwards by rowid
+// (together they get round one damaged page) and, through the key index, a lookup of each
+// remaining rowid on its own. A key found twice (an index that missed a key let an upsert add a
+// second row) keeps its newest row, the one with the higher rowid.
+class Salvage {
+public:
+    explicit Salvage(sqlite3* db) : db_(db) {}
+
+    Rows Run() {
+        if (!HasOurColumns()) return {};
+        Scan("SELECT rowid, key, kind, ival FROM kv NOT INDEXED ORDER BY rowid");
+        Scan("SELECT rowid, key, kind, ival FROM kv NOT INDEXED ORDER BY rowid DESC");
+        LookUpIndexedRowids();
+        std::unordered_map<std::string, std::pair<sqlite3_int64, KeyValueStore::Value>> newest;
+        for (auto& [rowid, row] : found_) {
+            auto [it, added] = newest.try_emplace(row.first, rowid, row.second);
+            if (!added && rowid > it->second.first) it->second = {rowid, row.second};
+        }
+        Rows rows;
+        rows.reserve(newest.size());
+        for (auto& [key, entry] : newest) rows.emplace_back(key, entry.second);
+        return rows;
+    }
+
+private:
+    bool HasOurColumns() {
+        int wanted = 0;
+        ForEachRow(db_, "PRAGMA table_info(kv)", [&](sqlite3_stmt* s) -> std::optional<Problem> {
+            const std::string_view name = ColumnText(s, 1);
+            if (name == "key" || name == "kind" || name == "ival") ++wanted;
+            return std::nullopt;
+        });
+        return wanted == 3;
+    }
+
+    std::optional<Problem> Keep(sqlite3_stmt* s) {
+        const sqlite3_int64 rowid = sqlite3_column_int64(s, 0);
+        if (found_.count(rowid) || sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
+        if (auto value = DecodeValue(ColumnText(s, 2), s, 3))
+            found_.emplace(rowid, std::make_pair(std::string(ColumnText(s, 1)), *value));
+        return std::nullopt;
+    }
+
+    void Scan(const char* sql) {
+        ForEachRow(db_, sql, [&](sqlite3_stmt* s) { return Keep(s); });
+    }
+
+    void LookUpIndexedRowids() {
+        std::vector<sqlite3_int64> rowids;
+        ForEachRow(db_, "SELECT rowid FROM kv INDEXED BY sqlite_autoindex_kv_1", [&](sqlite3_stmt* s) -> std::optional<Problem> {
+            rowids.push_back(sqlite3_column_int64(s, 0));
+            return std::nullopt;
+        });
+        Stmt one;
+        if (Prepare(db_, "SELECT rowid, key, kind, ival FROM kv WHERE rowid = ?1", one)) return;
+        for (sqlite3_int64 rowid : rowids) {
+            if (found_.count(rowid)) continue;
+            sqlite3_bind_int64(one.get(), 1, rowid);
+            if (sqlite3_step(one.get()) == SQLITE_ROW) Keep(one.get());
+            sqlite3_reset(one.get());
+        }
+    }
+
+    sqlite3* db_;
+    std::map<sqlite3_int64, std::pair<std::string, KeyValueStore::Value>> found_;
+};
+
+// No values to lose: absent, empty, or not a file at all.
+bool IsBlank(const fs::path& file) {
+    std::error_code ec;
+    return !fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0;
+}
+
+// A file URI for the path, every byte outside the unreserved set percent-encoded, so no
+// character of the path can be taken for a URI parameter.
+std::string FileUri(const fs::path& file, std::string_view params) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    uri += '?';
+    uri.append(params);
+    return uri;
+}
+
+// Checks the whole file, then reads it. `fresh` is set for a database without tables.
+std::optional<Problem> ReadAll(sqlite3* db, Rows& rows, bool& fresh) {
+    auto p = IntegrityCheck(db);
+    if (!p) p = CheckSchema(db, fresh);
+    if (!p && !fresh) p = LoadRows(db, rows);
+    return p;
+}
+
 int32_t FloatToInt(float f) {
     if (std::isnan(f)) return 0;
     if (f >= 2147483648.f) return std::numeric_limits<int32_t>::max();
@@ -191,6 +296,41 @@ fs::path AsidePath(const fs::path& file, int64_t unixSeconds) {
     return p;
 }
 
+// How long to wait for another program's lock at open and at Save. A frame's commit never
+// waits: it would stall the frame, and the next frame tries again.
+constexpr int kBusyWaitMs = 1000;
+
+// The rows of a file and whether they are all it holds: false when the file exists but could
+// not be read, so its values are still unknown.
+struct FileRead {
+    Rows rows;
+    bool seen = false;
+};
+
+// Reads a file without writing anything beside it, for a folder where the -shm file cannot be
+// made. Immutable mode reads the main file alone, so it is only used while no WAL or journal
+// holds commits that the main file lacks.
+bool ReadWithoutWriting(const fs::path& file, Rows& rows) {
+    for (std::string_view params : {"mode=ro", "immutable=1"}) {
+        if (params == "immutable=1" && !(IsBlank(WithSuffix(file, "-wal")) && IsBlank(WithSuffix(file, "-journal"))))
+            return false;
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(FileUri(file, params).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        DbHandle handle(raw);
+        if (rc != SQLITE_OK) continue;
+        Rows got;
+        bool fresh = false;
+        // A damaged file is left for the writable open to move aside; what is read here must be
+        // the whole file, or nothing.
+        if (!ReadAll(raw, got, fresh)) {
+            rows = std::move(got);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // One open connection to the settings file, with the statements a flush needs.
@@ -200,7 +340,7 @@ struct KeyValueStore::Db {
     Stmt erase;
     FileId id;
 
-    std::optional<Problem> Open(const fs::path& file, Rows& rows);
+    std::optional<Problem> Open(const fs::path& file, int busyWaitMs, FileRead& read);
     std::optional<Problem> Setup(bool fresh);
     std::optional<Problem> Write(const Table& values, const KeySet& deleted);
     std::optional<Problem> Upsert(const std::string& key, const Value& v);
@@ -210,7 +350,9 @@ struct KeyValueStore::Db {
 
 // The connection stays open even when this fails: a corrupt file is moved aside before it
 // closes, because closing deletes the -wal and -shm files it finds beside the file.
-std::optional<Problem> KeyValueStore::Db::Open(const fs::path& file, Rows& rows) {
+std::optional<Problem> KeyValueStore::Db::Open(const fs::path& file, int busyWaitMs, FileRead& read) {
+    const bool blank = IsBlank(file);
+    read.seen = blank; // an absent or empty file holds no values to lose
     std::error_code ec;
     if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
         fs::create_directories(file.parent_path(), ec);
@@ -224,15 +366,26 @@ std::optional<Problem> KeyValueStore::Db::Open(const fs::path& file, Rows& rows)
                              nullptr);
     handle.reset(raw);
     if (rc != SQLITE_OK) return raw ? FromSqlite(raw, rc) : Unavailable("out of memory");
+    sqlite3_busy_timeout(raw, busyWaitMs);
 
     // Read and check everything before changing the file, so a foreign file is moved aside untouched.
     bool fresh = false;
-    auto p = QuickCheck(raw);
-    if (!p) p = CheckSchema(raw, fresh);
-    if (!p && !fresh) p = LoadRows(raw, rows);
-    if (!p && sqlite3_db_readonly(raw, "main") == 1) p = Unavailable("the file is read-only");
-    if (!p) p = Setup(fresh);
-    if (p && p->kind == Problem::Kind::Corrupt) rows.clear();
+    auto p = ReadAll(raw, read.rows, fresh);
+    if (p && p->kind == Problem::Kind::Corrupt) {
+        read.rows = Salvage(raw).Run();
+        read.seen = true;
+        return p;
+    }
+    if (p) {
+        // Locked past the wait, or a folder where the -shm file cannot be made: the values may
+        // still be readable without writing.
+        read.rows.clear();
+        read.seen = blank || ReadWithoutWriting(file, read.rows);
+        return p;
+    }
+    read.seen = true;
+    if (sqlite3_db_readonly(raw, "main") == 1) return Unavailable("the file is read-only");
+    p = Setup(fresh);
     if (!p) id = IdOf(file).value_or(FileId{});
     return p;
 }
@@ -312,8 +465,16 @@ KeyValueStore::~KeyValueStore() {
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file, Log& log, const Clock& clock) {
     auto store = std::make_unique<KeyValueStore>(Passkey{}, log, &clock, file);
     std::string error;
-    if (!store->EnsureOpenDb(error))
-        log.Error("store: cannot open " + file.string() + ": " + error + "; keeping values in memory until it can be written");
+    if (!store->EnsureOpenDb(kBusyWaitMs, error)) {
+        if (store->fileRead_)
+            log.Error("store: cannot open " + file.string() + ": " + error +
+                      "; keeping values in memory until it can be written");
+        else
+            log.Error("store: cannot read " + file.string() + ": " + error +
+                      "; starting from defaults, and its values win once it can be read");
+    } else if (store->HasPendingChanges()) {
+        store->Save(); // values saved from a damaged file go to disk before anything else happens
+    }
     return store;
 }
 
@@ -367,6 +528,15 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 bool KeyValueStore::Save() { return Flush(Durability::Disk); }
 bool KeyValueStore::CommitFrame() { return Flush(Durability::Commit); }
 
+bool KeyValueStore::CommitFrame(double realSeconds) {
+    if (!HasPendingChanges()) return true;
+    if (retryPause_ > 0 && realSeconds < retryAt_) return false;
+    if (Flush(Durability::Commit)) return true;
+    retryPause_ = retryPause_ > 0 ? std::min(retryPause_ * 2, kMaxRetryPause) : kFirstRetryPause;
+    retryAt_ = realSeconds + retryPause_;
+    return false;
+}
+
 bool KeyValueStore::Flush(Durability durability) {
     if (file_.empty()) {
         ClearDirty();
@@ -381,17 +551,20 @@ bool KeyValueStore::Flush(Durability durability) {
         MarkAllDirty();
     }
     std::string error;
-    if ((!db_ && !EnsureOpenDb(error)) || !WritePending(durability, error)) {
+    const int busyWaitMs = durability == Durability::Disk ? kBusyWaitMs : 0;
+    if ((!db_ && !EnsureOpenDb(busyWaitMs, error)) || !WritePending(durability, error)) {
         ReportFlushError(durability, error);
         return false;
     }
     commitErrorLogged_ = false;
+    retryPause_ = 0;
     return true;
 }
 
 bool KeyValueStore::WritePending(Durability durability, std::string& error) {
     sqlite3* h = db_->handle.get();
     const bool disk = durability == Durability::Disk;
+    sqlite3_busy_timeout(h, disk ? kBusyWaitMs : 0);
     const bool writes = HasPendingChanges();
     if (writes) {
         // FULL fsyncs the WAL at commit, which also covers every earlier NORMAL commit.
@@ -418,25 +591,29 @@ bool KeyValueStore::WritePending(Durability durability, std::string& error) {
     return true;
 }
 
-bool KeyValueStore::EnsureOpenDb(std::string& error) {
+bool KeyValueStore::EnsureOpenDb(int busyWaitMs, std::string& error) {
     for (int attempt = 0;; ++attempt) {
-        Rows rows;
+        FileRead read;
         auto db = std::make_unique<Db>();
-        auto problem = db->Open(file_, rows);
-        Adopt(rows); // a readable but unwritable file still provides its values
+        auto problem = db->Open(file_, busyWaitMs, read);
+        const size_t salvaged = problem ? read.rows.size() : 0;
+        // Rows saved from a damaged file are written to the fresh one; rows of a readable but
+        // unwritable file already are where they belong.
+        const bool damaged = problem && problem->kind == Problem::Kind::Corrupt;
+        if (read.seen) TakeStored(read.rows, damaged);
         if (!problem) {
             db_ = std::move(db);
             return true;
         }
-        if (problem->kind != Problem::Kind::Corrupt || attempt > 0) {
+        if (!damaged || attempt > 0) {
             error = problem->reason;
             return false;
         }
-        if (!MoveAside(problem->reason, error)) return false;
+        if (!MoveAside(problem->reason, salvaged, error)) return false;
     }
 }
 
-bool KeyValueStore::MoveAside(const std::string& reason, std::string& error) {
+bool KeyValueStore::MoveAside(const std::string& reason, size_t salvaged, std::string& error) {
     const fs::path aside = AsidePath(file_, clock_->UnixSeconds());
     std::error_code ec;
     fs::rename(file_, aside, ec);
@@ -451,15 +628,42 @@ bool KeyValueStore::MoveAside(const std::string& reason, std::string& error) {
         fs::rename(from, WithSuffix(aside, side), ec);
         if (ec) fs::remove(from, ec);
     }
-    log_.Error("store: " + file_.string() + " is unreadable (" + reason + "); moved it aside as " + aside.string() +
-               " and started a new file");
+    if (salvaged == 0)
+        log_.Error("store: " + file_.string() + " is unreadable (" + reason + "); moved it aside as " + aside.string() +
+                   " and started a new file");
+    else
+        log_.Error("store: " + file_.string() + " is damaged (" + reason + "); moved it aside as " + aside.string() +
+                   " and started a new file with the " + std::to_string(salvaged) + " values it could read");
     return true;
 }
 
-void KeyValueStore::Adopt(Rows& rows) {
-    for (auto& [key, value] : rows)
-        if (values_.find(key) == values_.end() && deleted_.find(key) == deleted_.end())
-            values_.emplace(std::move(key), Entry{value});
+void KeyValueStore::TakeStored(Rows& rows, bool writeBack) {
+    size_t replaced = 0;
+    for (auto& [key, value] : rows) {
+        auto it = values_.find(key);
+        auto gone = deleted_.find(key);
+        if (it == values_.end()) {
+            if (gone != deleted_.end()) {
+                if (fileRead_) continue; // deleted here after the file was read: stays deleted
+                deleted_.erase(gone);
+            }
+            values_.emplace(std::move(key), Entry{value, writeBack});
+        } else if (!fileRead_) {
+            // Whatever was written before the file could be read came from defaults.
+            if (!SameValue(it->second.value, value)) ++replaced;
+            it->second = Entry{value, writeBack};
+        }
+    }
+    if (!fileRead_ && replaced > 0)
+        log_.Info("store: read " + file_.string() + " at last; its values replace " + std::to_string(replaced) +
+                  " written before it could be read");
+    fileRead_ = true;
+    RecountDirty();
+}
+
+void KeyValueStore::RecountDirty() {
+    dirtyCount_ = static_cast<size_t>(
+        std::count_if(values_.begin(), values_.end(), [](const auto& kv) { return kv.second.dirty; }));
 }
 
 bool KeyValueStore::FileWasReplaced() const {

@@ -28,10 +28,17 @@ class Log;
 // converted to the nearest float; a float read as an integer is truncated towards zero,
 // clamped to the int32 range, and NaN reads as 0. HasKey is true for either type.
 //
-// Nothing here fails hard. A file that is not a readable settings database is moved aside as
-// "<file>.corrupt-<unix time>" (with its -wal/-shm files) and play goes on with an empty store.
-// A failed write logs one error line, keeps the values in memory and dirty, and is retried at
-// the next flush; the flush returns false.
+// Nothing here fails hard, and nothing overwrites stored values it did not read:
+// - A briefly locked file is waited for (SQLite's busy timeout) at open and at Save.
+// - A file that can be read but not written (read-only file or folder) provides its values;
+//   changes stay in memory and dirty until it can be written.
+// - A file that cannot be read at all starts the store from defaults; once it can be read, its
+//   values win over anything written in memory before, which could only be based on defaults.
+// - A damaged file (failing integrity_check, a bad row, a foreign schema) is moved aside as
+//   "<file>.corrupt-<unix time>" (with its -wal/-shm files); every row that can still be read
+//   goes into a fresh file, so one bad row or index costs nothing else.
+// - A failed write logs one error line, keeps the values in memory and dirty, and is retried:
+//   at once by Save, after a growing pause by the timed CommitFrame. The flush returns false.
 //
 // File layout, for reading by hand with the sqlite3 command:
 //   kv(key TEXT PRIMARY KEY, kind TEXT 'int' | 'float', ival INTEGER, fval REAL)
@@ -68,6 +75,12 @@ public:
     bool Save();
     // Writes every dirty key in one transaction without waiting for the disk. Cheap when clean.
     bool CommitFrame();
+    // The frame loop's CommitFrame: after a failed write the file is left alone for a pause that
+    // doubles with each failure (one frame up to kMaxRetryPause seconds of realSeconds), so a
+    // file that stays unwritable is not reopened every frame. Returns false while it waits.
+    bool CommitFrame(double realSeconds);
+    static constexpr double kFirstRetryPause = 1.0 / 60;
+    static constexpr double kMaxRetryPause = 4.0;
 
     // Keys not yet written to the file (changed or deleted since the last successful flush).
     bool HasPendingChanges() const { return dirtyCount_ > 0 || !deleted_.empty(); }
@@ -94,12 +107,15 @@ private:
     using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
     enum class Durability { Commit, Disk };
 
+    using Rows = std::vector<std::pair<std::string, Value>>;
+
     void Set(std::string_view key, Value v);
     bool Flush(Durability durability);
     bool WritePending(Durability durability, std::string& error);
-    bool EnsureOpenDb(std::string& error);
-    bool MoveAside(const std::string& reason, std::string& error);
-    void Adopt(std::vector<std::pair<std::string, Value>>& rows);
+    bool EnsureOpenDb(int busyWaitMs, std::string& error);
+    bool MoveAside(const std::string& reason, size_t salvaged, std::string& error);
+    void TakeStored(Rows& rows, bool writeBack);
+    void RecountDirty();
     bool FileWasReplaced() const;
     void MarkAllDirty();
     void ClearDirty();
@@ -114,6 +130,9 @@ private:
     size_t dirtyCount_ = 0;
     bool walUnsynced_ = false;     // a CommitFrame wrote to the WAL without an fsync
     bool commitErrorLogged_ = false;
+    bool fileRead_ = false;        // the file's values (or its absence) have been seen
+    double retryPause_ = 0;        // after a failed timed commit: seconds to wait, doubling
+    double retryAt_ = 0;           // realSeconds before which a timed commit does not try
 };
 
 } // namespace rc

@@ -177,7 +177,7 @@ void GamePlayPanel::NoThanksInWinPanel() {
 
 void GamePlayPanel::TestRestartlvl() {
     Prefs prefs(engine());
-    prefs.SetInt(StoredKeys::level, prefs.GetInt(StoredKeys::level) + 1);
+    prefs.AddInt(StoredKeys::level, 1);
     ReloadScene();
 }
 

@@ -328,8 +328,8 @@ void PlayerContrtoller::Finish(rc::Collider& zone) {
         if (auto* orbit = playerCam->gameObject().GetComponent<rc::OrbitalFollow>()) orbit->xAxisInputValue = -0.5f;
     StartCoroutine(LerpBallOnWin());
     Prefs prefs(engine());
-    prefs.SetInt(StoredKeys::level, prefs.GetInt(StoredKeys::level) + 1);
-    prefs.SetInt(StoredKeys::Coins, prefs.GetInt(StoredKeys::Coins) + TotalCoins);
+    prefs.AddInt(StoredKeys::level, 1);
+    prefs.AddInt(StoredKeys::Coins, TotalCoins);
     coinsBanked_ = TotalCoins;
     Invoke("DisableEnvironment", winAnimDuration);
     Invoke("WinPanel", winAnimDuration);
@@ -358,7 +358,7 @@ void PlayerContrtoller::WinPanel() {
     // panel shows exactly what was banked.
     if (TotalCoins > coinsBanked_) {
         Prefs prefs(engine());
-        prefs.SetInt(StoredKeys::Coins, prefs.GetInt(StoredKeys::Coins) + (TotalCoins - coinsBanked_));
+        prefs.AddInt(StoredKeys::Coins, int64_t{TotalCoins} - coinsBanked_);
         coinsBanked_ = TotalCoins;
     }
     if (GamePlayPanel::instance) GamePlayPanel::instance->winBarActivation();
@@ -376,7 +376,7 @@ void PlayerContrtoller::DoubleTheRewardGamePlay() {
     doubled_ = true;
     if (levelCoin) levelCoin->text = std::to_string(TotalCoins * 2);
     Prefs prefs(engine());
-    prefs.SetInt(StoredKeys::Coins, prefs.GetInt(StoredKeys::Coins) + TotalCoins);
+    prefs.AddInt(StoredKeys::Coins, TotalCoins);
     if (GamePlayPanel::instance) GamePlayPanel::instance->NoThanksInWinPanel();
 }
 

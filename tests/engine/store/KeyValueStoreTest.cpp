@@ -390,6 +390,8 @@ struct CorruptCase {
     const char* name;
     std::function<void(const fs::path&)> make;
     const char* reason;
+    // How many rows can still be read, found once the file is made (e.g. from the page layout).
+    std::function<size_t(const fs::path&)> readable = [](const fs::path&) { return size_t{0}; };
 };
 void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
@@ -407,16 +409,74 @@ void MakeOurTable(const fs::path& file) {
     ExecOn(file, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, ival INTEGER NOT NULL, fval REAL)");
 }
 
-// A well-formed store file with enough rows to span many pages, then one page overwritten.
-void MakeDamagedPages(const fs::path& file) {
+constexpr int kManyRows = 500;
+
+// A well-formed store file with enough rows ("Key<i>" = i) to span many pages.
+void MakeManyRows(const fs::path& file) {
     MakeOurTable(file);
     std::string sql = "BEGIN;";
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < kManyRows; ++i)
         sql += "INSERT INTO kv VALUES('Key" + std::to_string(i) + "', 'int', " + std::to_string(i) + ", NULL);";
     ExecOn(file, sql + "COMMIT;");
+}
+
+void OverwritePage(const fs::path& file, int64_t pageNumber) {
     std::string bytes = ReadBytes(file);
-    ASSERT_GT(bytes.size(), 4096u * 4);
-    bytes.replace(4096 * 2, 4096, Garbage(4096));
+    const size_t offset = static_cast<size_t>(pageNumber - 1) * 4096;
+    ASSERT_GE(bytes.size(), offset + 4096);
+    bytes.replace(offset, 4096, Garbage(4096));
+    WriteBytes(file, bytes);
+}
+
+// Runs a query that returns one integer, with a connection of its own.
+int64_t QueryInt(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    const int64_t v = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return v;
+}
+
+// The middle leaf page of the kv table and how many rows it holds, from the page statistics.
+const char* const kMiddleLeaf =
+    "FROM dbstat WHERE name = 'kv' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET "
+    "(SELECT COUNT(*) / 2 FROM dbstat WHERE name = 'kv' AND pagetype = 'leaf')";
+
+// The key index's root page overwritten: the table itself is whole.
+void MakeDamagedPages(const fs::path& file) {
+    MakeManyRows(file);
+    OverwritePage(file, QueryInt(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'"));
+}
+
+// One leaf of the table overwritten: the rows on it are gone, the rows on both sides are not.
+size_t RowsOutsideTheMiddleLeaf(const fs::path& file) {
+    return static_cast<size_t>(kManyRows - QueryInt(file, std::string("SELECT ncell ") + kMiddleLeaf));
+}
+void MakeDamagedLeaf(const fs::path& file) {
+    MakeManyRows(file);
+    const size_t outside = RowsOutsideTheMiddleLeaf(file);
+    ASSERT_GT(outside, 0u);
+    ASSERT_LT(outside, static_cast<size_t>(kManyRows));
+    // Kept in a side file, since the damaged file no longer has page statistics to ask.
+    WriteBytes(file.string() + ".expected", std::to_string(outside));
+    OverwritePage(file, QueryInt(file, std::string("SELECT pageno ") + kMiddleLeaf));
+}
+
+// Changes one key in the key index alone, keeping the index's order: the table still holds
+// "level" but the index now says "levem", so a lookup of "level" finds nothing.
+void MakeIndexMissKey(const fs::path& file) {
+    MakeOurTable(file);
+    ExecOn(file, "INSERT INTO kv VALUES('Coins', 'int', 5000, NULL); INSERT INTO kv VALUES('level', 'int', 50, NULL); "
+                 "INSERT INTO kv VALUES('MusicSlider', 'float', 1056964608, 0.5)");
+    const int64_t page = QueryInt(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'");
+    std::string bytes = ReadBytes(file);
+    const size_t begin = static_cast<size_t>(page - 1) * 4096;
+    const size_t at = bytes.find("level", begin);
+    ASSERT_LT(at, begin + 4096);
+    bytes[at + 4] = 'm';
     WriteBytes(file, bytes);
 }
 
@@ -458,14 +518,41 @@ const CorruptCase kCorruptFiles[] = {
          ExecOn(f, "INSERT INTO kv VALUES('MusicSlider', 'float', 'half', 0.5)");
      },
      "bad row for key \"MusicSlider\""},
-    {"DamagedPages", MakeDamagedPages, "database disk image is malformed"},
+    {"DamagedPages", MakeDamagedPages, "database disk image is malformed",
+     [](const fs::path&) { return size_t{kManyRows}; }},
+    {"DamagedTableLeaf", MakeDamagedLeaf, "database disk image is malformed",
+     [](const fs::path& f) { return static_cast<size_t>(std::stoul(ReadBytes(f.string() + ".expected"))); }},
+    {"IndexMissesAKey", MakeIndexMissKey, "database disk image is malformed",
+     [](const fs::path&) { return size_t{3}; }},
+    {"OneBadRowAmongGood",
+     [](const fs::path& f) {
+         MakeOurTable(f);
+         ExecOn(f, "INSERT INTO kv VALUES('Key1', 'int', 1, NULL); INSERT INTO kv VALUES('Coins', 'text', 5, NULL); "
+                   "INSERT INTO kv VALUES('Key2', 'int', 2, NULL)");
+     },
+     "bad row for key \"Coins\"", [](const fs::path&) { return size_t{2}; }},
+    {"ExtraTableBesideGoodRows",
+     [](const fs::path& f) {
+         MakeOurTable(f);
+         ExecOn(f, "INSERT INTO kv VALUES('Key7', 'int', 7, NULL); CREATE TABLE notes(text TEXT)");
+     },
+     "unexpected table \"notes\"", [](const fs::path&) { return size_t{1}; }},
 };
 
 class KeyValueStoreCorruptFile : public KeyValueStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(KeyValueStoreCorruptFile, IsMovedAsideAndPlayGoesOnWithAnEmptyStore) {
+// Rows named "Key<i>" in the fixtures hold i; any other kept row is checked by the count alone.
+void ExpectKeyRowsIntact(const KeyValueStore& s) {
+    for (const auto& [key, value] : s.All())
+        if (key.rfind("Key", 0) == 0) {
+            EXPECT_EQ(value, Value{std::stoi(key.substr(3))}) << key;
+        }
+}
+
+TEST_P(KeyValueStoreCorruptFile, IsMovedAsideAndEveryReadableRowGoesOn) {
     const auto& c = GetParam();
     c.make(file);
+    const size_t readable = c.readable(file);
     const std::string original = ReadBytes(file);
     const bool hadWal = fs::exists(file.string() + "-wal");
 
@@ -473,17 +560,40 @@ TEST_P(KeyValueStoreCorruptFile, IsMovedAsideAndPlayGoesOnWithAnEmptyStore) {
     const fs::path aside = dir.Path() / ("settings.db.corrupt-" + std::to_string(kClockSeconds));
     ASSERT_EQ(log.Captured().size(), 1u);
     EXPECT_EQ(log.Captured()[0].level, LogLevel::Error);
-    EXPECT_EQ(log.Captured()[0].text, "store: " + FileText() + " is unreadable (" + c.reason +
-                                          "); moved it aside as " + aside.string() + " and started a new file");
-    EXPECT_TRUE(s.All().empty());
+    const std::string outcome = readable == 0 ? " and started a new file"
+                                              : " and started a new file with the " + std::to_string(readable) +
+                                                    " values it could read";
+    EXPECT_EQ(log.Captured()[0].text, "store: " + FileText() + (readable == 0 ? " is unreadable (" : " is damaged (") +
+                                          c.reason + "); moved it aside as " + aside.string() + outcome);
+    EXPECT_EQ(s.All().size(), readable);
+    ExpectKeyRowsIntact(s);
+    EXPECT_FALSE(s.HasPendingChanges()) << "the rows read must already be in the new file";
     EXPECT_EQ(ReadBytes(aside), original);
     EXPECT_EQ(fs::exists(aside.string() + "-wal"), hadWal);
 
+    const bool coinsKept = s.HasKey("Coins");
     s.SetInt("Coins", 10);
     EXPECT_TRUE(s.Save());
     log.ClearCaptured();
-    EXPECT_EQ(Open().GetInt("Coins"), 10);
+    auto& again = Open();
+    EXPECT_EQ(again.GetInt("Coins"), 10);
+    EXPECT_EQ(again.All().size(), readable + (coinsKept ? 0 : 1));
+    ExpectKeyRowsIntact(again);
     EXPECT_TRUE(log.Captured().empty());
+}
+
+// The index missed "level", so each upsert of it used to add a second row while the first
+// kept winning at load: every later win was lost though Save reported success.
+TEST_F(KeyValueStoreTest, AKeyTheIndexMissesTakesItsNewValue) {
+    MakeIndexMissKey(file);
+    auto& s = Open();
+    EXPECT_EQ(s.GetInt("level"), 50);
+    EXPECT_EQ(s.GetInt("Coins"), 5000);
+    s.SetInt("level", 51);
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(Open().GetInt("level"), 51);
+    EXPECT_EQ(QueryInt(file, "SELECT COUNT(*) FROM kv WHERE key = 'level'"), 1);
+    EXPECT_EQ(QueryInt(file, "SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KeyValueStoreCorruptFile, ::testing::ValuesIn(kCorruptFiles),
@@ -678,9 +788,9 @@ TEST_F(KeyValueStoreTest, RewritesEveryValueWhenTheFileIsDeletedUnderIt) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-// A store that could not open its file keeps the file's other keys once it can: nothing the
-// player had is dropped because the first open happened to fail.
-TEST_F(KeyValueStoreTest, LateOpenAdoptsKeysItHadNotSeen) {
+// A file another program holds past the wait is still read, without locking; the changes made
+// meanwhile are written once the lock is gone, beside the file's other keys.
+TEST_F(KeyValueStoreTest, FileLockedByAnotherProgramStillProvidesItsValues) {
     auto& first = Open();
     first.SetInt("Coins", 500);
     first.SetInt("level", 4);
@@ -690,7 +800,8 @@ TEST_F(KeyValueStoreTest, LateOpenAdoptsKeysItHadNotSeen) {
     auto lock = std::make_unique<OtherWriter>(file, OtherWriter::Blocks::Everyone);
     auto& s = Open();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_FALSE(s.HasKey("Coins"));
+    EXPECT_EQ(s.GetInt("Coins"), 500);
+    EXPECT_EQ(s.GetInt("level"), 4);
     s.SetInt("level", 5);
     EXPECT_FALSE(s.Save());
 
