@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -60,4 +62,63 @@ TEST(Scenario, UiStepsDragOverAndPressControls) {
     Result hidden = RunScenarioFile(std::filesystem::path(ROLLCOURSE_TEST_FIXTURES) / "scenarios" / "press-hidden.json", data.path(), content);
     EXPECT_EQ(hidden.exitCode, 1);
     EXPECT_NE(hidden.out.find("scenario: step 2: the control 'Canvas/Hidden' is inactive or cannot be pressed"), std::string::npos) << hidden.out;
+}
+
+namespace {
+
+// A broken file run by the program: the exact line, exit 1, and nothing run or saved.
+struct BrokenFileCase {
+    const char* name;
+    const char* text;
+    const char* line;
+};
+
+class BrokenScenarioFile : public ::testing::TestWithParam<BrokenFileCase> {};
+
+TEST_P(BrokenScenarioFile, ExitsOneBeforeAnythingRuns) {
+    rc::test::TempDir dir, data;
+    dir.Write("s.json", GetParam().text);
+    Result r = RunScenarioFile(dir.path() / "s.json", data.path());
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find(std::string(GetParam().line) + "\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "settings.db")) << "a scenario that cannot run must not touch the saved values";
+}
+
+const BrokenFileCase kBrokenFiles[] = {
+    {"ExpectWithoutEquals", R"({"steps":[{"frames":1},{"expect":{"text":"Canvas/Top/CoinsText"}}]})",
+     R"(scenario: step 2: a "text" expectation needs "equals" (a string))"},
+    {"DragUiWithoutBy", R"({"steps":[{"dragUi":"Canvas/PausePanel"}]})", R"(scenario: step 1: a "dragUi" step needs "by" ([dx, dy] in pixels))"},
+    {"HugeSeconds", R"({"steps":[{"frames":1},{"seconds":1e9}]})", R"(scenario: step 2: "seconds" must be a number from 0 to 3600)"},
+    {"UnknownKey", R"({"steps":[{"press":"Canvas/P","hold":2}]})", R"(scenario: step 1: unknown key "hold" in a "press" step)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Program, BrokenScenarioFile, ::testing::ValuesIn(kBrokenFiles), [](const auto& info) { return info.param.name; });
+
+} // namespace
+
+TEST(Scenario, AFifoOrAHugeFileIsRefusedAtOnce) {
+    rc::test::TempDir dir, data;
+    const auto fifo = dir.path() / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Result r = RunScenarioFile(fifo, data.path());
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("scenario: step 0: " + fifo.string() + ": not a regular file\n"), std::string::npos) << r.out;
+
+    dir.Write("big.json", std::string(5u << 20, ' '));
+    Result big = RunScenarioFile(dir.path() / "big.json", data.path());
+    EXPECT_EQ(big.exitCode, 1) << big.out;
+    EXPECT_NE(big.out.find("big.json: larger than 4 MiB\n"), std::string::npos) << big.out;
+}
+
+// Keys seeded with a newline, an escape code, a NUL and an '=' each stay on a line of their own.
+TEST(Scenario, TheDumpEscapesKeysSoEachIsOneLine) {
+    rc::test::TempDir dir, data;
+    dir.Write("s.json", R"({"scene":"Level1","store":{"a\nlevel":1,"\u001b[2J":2,"nul\u0000level":3,"x=y":4},"steps":[{"frames":1}]})");
+    Result r = RunScenarioFile(dir.path() / "s.json", data.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string out = "\n" + r.out;
+    for (const char* line : {"\na\\nlevel=1\n", "\n\\x1b[2J=2\n", "\nnul\\0level=3\n", "\nx\\=y=4\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.out.find('\0'), std::string::npos);
 }
