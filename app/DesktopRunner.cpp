@@ -177,8 +177,9 @@ int RunDesktop(const RunOptions& options) {
     const double callsPerFrame = frames ? static_cast<double>(renderer.totalDrawCalls()) / static_cast<double>(frames) : 0;
     log.Info("frames " + std::to_string(frameMs.size()) + ", p50 " + Fixed(Percentile(frameMs, 0.5), 2) + " ms, p99 " +
              Fixed(Percentile(frameMs, 0.99), 2) + " ms, draw calls per frame " + Fixed(callsPerFrame, 1));
+    int code = FinalExitCode(engine);
     if (options.dumpStore) DumpStore(engine);
-    return engine.exitCode();
+    return code;
 }
 
 } // namespace app

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/StoreDump.h"
+
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/Cameras.h"
@@ -68,10 +70,19 @@ std::unique_ptr<rc::Engine> CreateGame(const RunOptions& options, rc::Log& log) 
     return engine;
 }
 
+int FinalExitCode(rc::Engine& engine) {
+    auto* store = engine.Service<rc::KeyValueStore>();
+    if (store && store->HasPendingChanges()) {
+        engine.log().Error("store: values not saved: " + store->File().string() + " could not be written");
+        return 1;
+    }
+    return engine.exitCode();
+}
+
 void DumpStore(rc::Engine& engine) {
     auto* store = engine.Service<rc::KeyValueStore>();
     if (!store) return;
-    for (const auto& [key, value] : store->All()) std::printf("%s=%s\n", key.c_str(), rc::KeyValueStore::FormatValue(value).c_str());
+    for (const auto& [key, value] : store->All()) std::printf("%s=%s\n", EscapeStoreKey(key).c_str(), rc::KeyValueStore::FormatValue(value).c_str());
     std::fflush(stdout);
 }
 

@@ -13,6 +13,10 @@ void InstallGame(rc::Engine& engine, const RunOptions& options);
 // An engine on the options' content and seed, logging to log, with InstallGame done.
 std::unique_ptr<rc::Engine> CreateGame(const RunOptions& options, rc::Log& log);
 
+// The exit code of a run whose engine has shut down: also 1 when stored values are still
+// unwritten (an unwritable data folder), so a run that lost progress never reports success.
+int FinalExitCode(rc::Engine& engine);
+
 // Prints every stored key as key=value, sorted, one a line.
 void DumpStore(rc::Engine& engine);
 

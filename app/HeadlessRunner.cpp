@@ -18,8 +18,9 @@ int RunHeadless(const RunOptions& options) {
         engine.Fail("cannot start: scene '" + options.scene + "' could not be loaded");
     }
     engine.Shutdown();
+    int code = FinalExitCode(engine);
     if (options.dumpStore) DumpStore(engine);
-    return engine.exitCode();
+    return code;
 }
 
 } // namespace app
