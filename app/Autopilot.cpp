@@ -78,13 +78,7 @@ private:
 
 } // namespace
 
-AutoplayResult PlayAutoplayRun(const RunOptions& base, uint64_t seed) {
-    RunOptions o = base;
-    o.headless = true;
-    o.seed = seed;
-    rc::Log log;
-    std::unique_ptr<rc::Engine> game = CreateGame(o, log);
-    rc::Engine& engine = *game;
+AutoplayResult PlayAutoplayRun(rc::Engine& engine) {
     AutoplayResult result;
     if (!engine.scenes().LoadNow("Level1")) {
         result.level = "(scene could not be built)";
@@ -111,21 +105,48 @@ AutoplayResult PlayAutoplayRun(const RunOptions& base, uint64_t seed) {
     result.seconds = engine.time().time;
     if (auto* ball = game::PlayerContrtoller::instance.get()) result.coins = ball->TotalCoins;
     bot.Lift();
-    engine.Shutdown();
+    return result;
+}
+
+AutoplayResult PlayAutoplayRun(const RunOptions& base, uint64_t seed) {
+    RunOptions o = base;
+    o.headless = true;
+    o.seed = seed;
+    rc::Log log;
+    std::unique_ptr<rc::Engine> game = CreateGame(o, log);
+    AutoplayResult result = PlayAutoplayRun(*game);
+    game->Shutdown();
     return result;
 }
 
 int RunAutoplay(const RunOptions& options) {
+    // The runs log as every other run does: store and content faults must be seen.
+    rc::Log log;
+    log.SetConsole(true);
+    RunOptions o = options;
+    o.headless = true;
     int won = 0;
+    int failed = 0;
+    std::unique_ptr<rc::Engine> last;
     for (int i = 0; i < options.autoplay; ++i) {
-        AutoplayResult r = PlayAutoplayRun(options, options.seed + static_cast<uint64_t>(i));
+        o.seed = options.seed + static_cast<uint64_t>(i);
+        // One store open at a time: the last run's engine goes before the next one opens it.
+        last.reset();
+        std::unique_ptr<rc::Engine> game = CreateGame(o, log);
+        AutoplayResult r = PlayAutoplayRun(*game);
+        game->Shutdown();
         won += r.won;
+        failed += FinalExitCode(*game) != 0;
         std::printf("run %d: %s %s in %.1f s, %d falls, %d coins\n", i + 1, r.level.c_str(), r.won ? "won" : "lost", r.seconds, r.falls,
                     r.coins);
         std::fflush(stdout);
+        last = std::move(game);
     }
     std::printf("autoplay: %d of %d runs won\n", won, options.autoplay);
-    return won == options.autoplay ? 0 : 1;
+    std::fflush(stdout);
+    // The store as the last run left it, which holds what every run before it saved.
+    if (options.dumpStore && last) DumpStore(*last);
+    return won == options.autoplay && failed == 0 ? 0 : 1;
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/RunOptions.h"
+#include "engine/core/Engine.h"
 
 #include <cstdint>
 #include <string>
@@ -14,12 +15,16 @@ struct AutoplayResult {
     int coins = 0;
 };
 
-// One run of the gameplay scene under the given seed, played by the bot for at most 3 minutes
-// of game time.
+// One run of the gameplay scene on an engine made by CreateGame, played by the bot for at most
+// 3 minutes of game time. The caller shuts the engine down.
+AutoplayResult PlayAutoplayRun(rc::Engine& engine);
+
+// The same under the given seed, on an engine of its own with a quiet log.
 AutoplayResult PlayAutoplayRun(const RunOptions& options, uint64_t seed);
 
 // Plays options.autoplay runs of the gameplay scene headless with a bot that drags like a
-// person; prints a line per run and a summary. 0 when every run was won.
+// person, logging as every run does; prints a line per run and a summary, then the store with
+// --dump-store. 0 when every run was won and none failed.
 int RunAutoplay(const RunOptions& options);
 
 } // namespace app
