@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -13,19 +14,41 @@ std::filesystem::path DefaultDataDir() {
     return "rollcourse-data";
 }
 
+namespace {
+
+// Counts past these are typing slips, not runs anyone waits for.
+constexpr int kMaxFrames = 1'000'000;
+constexpr int kMaxAutoplayRuns = 100'000;
+constexpr int kMinWindow = 64, kMaxWindow = 8192;
+
+// CLI11 reads "-1" into an unsigned seed as a huge number; refuse it instead.
+const CLI::Validator kNotNegative(
+    [](const std::string& v) { return v.find('-') == std::string::npos ? std::string{} : "a seed is a whole number from 0 up"; }, "SEED");
+
+const CLI::Validator kFolderOrNew(
+    [](const std::string& v) {
+        std::error_code ec;
+        auto status = std::filesystem::status(v, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return v + " is not a folder";
+        return std::string{};
+    },
+    "DIR");
+
+} // namespace
+
 std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
     RunOptions o;
     std::string dataDir, contentDir, window;
     CLI::App cli{"rollcourse: roll the ball through obstacle courses"};
     cli.add_flag("--headless", o.headless, "Run without a window (fixed 60 Hz frames)");
     cli.add_option("--scene", o.scene, "Scene to start in: Startup, Main Menu or Level1 (default)");
-    cli.add_option("--frames", o.frames, "Frames to run headless, or to render before --screenshot")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "Seed of the random source (default 1 headless, the clock windowed)");
-    cli.add_option("--data-dir", dataDir, "Folder of settings.db (default $XDG_DATA_HOME/rollcourse)");
+    cli.add_option("--frames", o.frames, "Frames to run headless, or to render before --screenshot")->check(CLI::Range(0, kMaxFrames));
+    cli.add_option("--seed", o.seed, "Seed of the random source (default 1 headless, the clock windowed)")->check(kNotNegative);
+    cli.add_option("--data-dir", dataDir, "Folder of settings.db (default $XDG_DATA_HOME/rollcourse)")->check(kFolderOrNew);
     cli.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_flag("--dump-store", o.dumpStore, "Print every stored key as key=value at exit");
     cli.add_option("--scenario", o.scenario, "Run a scripted scenario file headless")->check(CLI::ExistingFile);
-    cli.add_option("--autoplay", o.autoplay, "Let the bot play N runs")->check(CLI::NonNegativeNumber);
+    cli.add_option("--autoplay", o.autoplay, "Let the bot play N runs")->check(CLI::Range(0, kMaxAutoplayRuns));
     cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
     cli.add_option("--window", window, "Window size WxH (default 540x960)");
     try {
@@ -46,6 +69,11 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         }
         o.windowWidth = std::stoi(m[1]);
         o.windowHeight = std::stoi(m[2]);
+        if (std::min(o.windowWidth, o.windowHeight) < kMinWindow || std::max(o.windowWidth, o.windowHeight) > kMaxWindow) {
+            std::fprintf(stderr, "--window: each side must be from %d to %d pixels\n", kMinWindow, kMaxWindow);
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     return o;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/RunProgram.h"
@@ -55,4 +56,95 @@ TEST(Program, ACorruptSaveIsMovedAsideAndPlayGoesOn) {
         aside = aside || e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0;
     EXPECT_TRUE(aside);
     EXPECT_NE(r.out.find("firstuse=1\n"), std::string::npos);
+}
+
+namespace {
+
+// A flag with a value that cannot work: a message naming it and a non-zero exit, at once.
+struct BadFlagCase {
+    const char* name;
+    std::string args;
+    std::string message;
+};
+
+class BadFlag : public ::testing::TestWithParam<BadFlagCase> {};
+
+TEST_P(BadFlag, IsRefusedWithAMessage) {
+    rc::test::TempDir data;
+    Result r = RunProgram("--headless --frames 2 " + GetParam().args + " --data-dir " + Q(data.path()));
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
+}
+
+const BadFlagCase kBadFlags[] = {
+    {"NegativeFrames", "--frames -1", "--frames: Value -1 not in range 0 to 1000000"},
+    {"HugeFrames", "--frames 1e12", "--frames: Value 1e12 not in range 0 to 1000000"},
+    {"SeedNotANumber", "--seed abc", "Could not convert: --seed = abc"},
+    {"NegativeSeed", "--seed -1", "--seed: a seed is a whole number from 0 up"},
+    {"EmptyWindow", "--window 0x0", "--window: expected WxH, such as 540x960"},
+    {"ZeroWindow", "--window 00x00", "--window: each side must be from 64 to 8192 pixels"},
+    {"HugeWindow", "--window 99999x99999", "--window: each side must be from 64 to 8192 pixels"},
+    {"UnknownScene", "--scene Nowhere", "error: SceneManager: scene 'Nowhere' is not in the build list"},
+    {"DataDirIsAFile", "--data-dir /dev/null", "--data-dir: /dev/null is not a folder"},
+    {"NegativeAutoplay", "--autoplay -2", "--autoplay: Value -2 not in range 0 to 100000"},
+    {"MissingContent", "--content /nonexistent-content-folder", "--content: Directory does not exist: /nonexistent-content-folder"},
+    {"MissingScenario", "--scenario /nonexistent.json", "--scenario: File does not exist: /nonexistent.json"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Program, BadFlag, ::testing::ValuesIn(kBadFlags), [](const auto& info) { return info.param.name; });
+
+} // namespace
+
+// A data folder that cannot be made (under a file): every write fails, so the run says its
+// values were not saved and does not exit 0.
+TEST(Program, AnUnwritableDataFolderIsAFailedRun) {
+    rc::test::TempDir dir;
+    dir.Write("file", "x");
+    Result r = RunProgram("--headless --scene Level1 --frames 3 --data-dir " + Q(dir.path() / "file" / "data"));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("error: store: values not saved: " + (dir.path() / "file" / "data" / "settings.db").string() + " could not be written\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(Program, AScreenshotOfAHeadlessRunSaysWhyThereIsNone) {
+    rc::test::TempDir data;
+    const auto png = data.path() / "shot.png";
+    Result r = RunProgram("--headless --frames 2 --screenshot " + Q(png) + " --data-dir " + Q(data.path()));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("error: no screenshot taken: --headless runs draw nothing\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(png));
+
+    // The display variables belong to this test process only; gtest runs each case on its own.
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    Result none = RunProgram("--frames 2 --screenshot " + Q(png) + " --data-dir " + Q(data.path()));
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    EXPECT_EQ(none.exitCode, 1) << none.out;
+    EXPECT_NE(none.out.find("error: no screenshot taken: there is no display to open a window on\n"), std::string::npos) << none.out;
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// Bot runs log as every run does (here the corrupt save moved aside), and dump the store
+// after their summary.
+TEST(Program, AutoplayLogsAndDumpsTheStore) {
+    rc::test::TempDir data;
+    data.Write("settings.db", "not a database at all, only some bytes");
+    Result r = RunProgram("--headless --autoplay 1 --seed 1 --dump-store --data-dir " + Q(data.path()));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    size_t logged = r.out.find("error: store: " + (data.path() / "settings.db").string() + " is unreadable");
+    size_t run = r.out.find("run 1: ");
+    size_t summary = r.out.find("autoplay: 1 of 1 runs won\n");
+    size_t dump = r.out.find("\nfirstuse=1\n");
+    EXPECT_NE(logged, std::string::npos) << r.out;
+    ASSERT_NE(summary, std::string::npos) << r.out;
+    EXPECT_LT(logged, run);
+    EXPECT_LT(run, summary);
+    EXPECT_NE(dump, std::string::npos) << r.out;
+    EXPECT_GT(dump, summary) << r.out;
+    // A won run moved the level on, and the dump shows it.
+    EXPECT_NE(r.out.find("\nlevel=1\n"), std::string::npos) << r.out;
 }
