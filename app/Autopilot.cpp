@@ -137,10 +137,15 @@ int RunAutoplay(const RunOptions& options) {
         game->Shutdown();
         won += r.won;
         failed += FinalExitCode(*game) != 0;
+        // The run's engine is gone by its line (memory watchers read it so), unless its store
+        // is to be dumped at the end.
+        if (options.dumpStore)
+            last = std::move(game);
+        else
+            game.reset();
         std::printf("run %d: %s %s in %.1f s, %d falls, %d coins\n", i + 1, r.level.c_str(), r.won ? "won" : "lost", r.seconds, r.falls,
                     r.coins);
         std::fflush(stdout);
-        last = std::move(game);
     }
     std::printf("autoplay: %d of %d runs won\n", won, options.autoplay);
     std::fflush(stdout);
