@@ -2,6 +2,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/store/FaultVfs.h"
 #include "tests/engine/store/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -671,9 +672,14 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyValueStoreFault : public KeyValueStoreTest, public ::testing::WithParamInterface<FaultCase> {
 public:
+    ~KeyValueStoreFault() override {
+        store.reset(); // its connection goes through the fault layer, so it closes first
+        otherWriter.reset();
+    }
     fs::path Folder() const { return file.parent_path(); }
     void UseNestedFile() { file = dir.Path() / "data" / "settings.db"; }
 
+    FaultVfs vfs;
     std::unique_ptr<FileSizeLimit> sizeLimit;
     std::unique_ptr<OtherWriter> otherWriter;
 };
@@ -715,6 +721,25 @@ const FaultCase kFaults[] = {
     {"LockedByAnotherProgram", false, false, [](KeyValueStoreFault&) { return std::string("database is locked"); },
      [](KeyValueStoreFault& t) { t.otherWriter = std::make_unique<OtherWriter>(t.file, OtherWriter::Blocks::Writers); },
      [](KeyValueStoreFault& t) { t.otherWriter.reset(); }},
+    {"WriteErrors", false, false, [](KeyValueStoreFault&) { return std::string("disk I/O error"); },
+     [](KeyValueStoreFault& t) { t.vfs.faults.writeErrors = true; },
+     [](KeyValueStoreFault& t) { t.vfs.faults.writeErrors = false; }},
+    {"DiskFullInTheFileLayer", false, false, [](KeyValueStoreFault&) { return std::string("database or disk is full"); },
+     [](KeyValueStoreFault& t) { t.vfs.faults.diskFull = true; },
+     [](KeyValueStoreFault& t) { t.vfs.faults.diskFull = false; }},
+    {"ReadOnlyFileEvenForRoot", true, false, [](KeyValueStoreFault&) { return std::string("the file is read-only"); },
+     [](KeyValueStoreFault& t) {
+         MakeOurTable(t.file);
+         t.vfs.faults.readOnlyFile = true;
+     },
+     [](KeyValueStoreFault& t) { t.vfs.faults.readOnlyFile = false; }},
+    {"NoSideFilesEvenForRoot", true, false, [](KeyValueStoreFault&) { return std::string("unable to open database file"); },
+     [](KeyValueStoreFault& t) {
+         MakeOurTable(t.file);
+         ExecOn(t.file, "PRAGMA journal_mode=WAL");
+         t.vfs.faults.noSideFiles = true;
+     },
+     [](KeyValueStoreFault& t) { t.vfs.faults.noSideFiles = false; }},
     {"HeldExclusivelyByAnotherProgram", true, false,
      [](KeyValueStoreFault&) { return std::string("database is locked"); },
      [](KeyValueStoreFault& t) { t.otherWriter = std::make_unique<OtherWriter>(t.file, OtherWriter::Blocks::Everyone); },
@@ -810,6 +835,161 @@ TEST_F(KeyValueStoreTest, FileLockedByAnotherProgramStillProvidesItsValues) {
     EXPECT_EQ(s.GetInt("Coins"), 500);
     EXPECT_EQ(s.GetInt("level"), 5);
     EXPECT_EQ(Open().GetInt("level"), 5);
+}
+
+} // namespace
+} // namespace rc
+
+namespace rc {
+namespace {
+
+// Files with progress in them, read through the fault layer.
+class KeyValueStoreSavedProgress : public KeyValueStoreTest {
+public:
+    KeyValueStoreSavedProgress() {
+        auto& s = Open();
+        s.SetInt("level", 50);
+        s.SetInt("Coins", 5000);
+        s.SetFloat("MusicSlider", 0.5f);
+        EXPECT_TRUE(s.Save());
+        store.reset();
+        log.ClearCaptured();
+    }
+    ~KeyValueStoreSavedProgress() override { store.reset(); }
+
+    void ExpectProgress(const KeyValueStore& s) {
+        EXPECT_EQ(s.GetInt("level"), 50);
+        EXPECT_EQ(s.GetInt("Coins"), 5000);
+        EXPECT_EQ(s.GetFloat("MusicSlider"), 0.5f);
+    }
+
+    FaultVfs vfs;
+};
+
+// A lock held for a moment at start-up used to start the game from defaults.
+TEST_F(KeyValueStoreSavedProgress, ABrieflyLockedFileIsWaitedFor) {
+    vfs.faults.busyLocks = 3;
+    auto& s = Open();
+    EXPECT_TRUE(log.Captured().empty()) << log.Captured()[0].text;
+    ExpectProgress(s);
+    EXPECT_GT(vfs.sleeps, 0);
+}
+
+// The first value written after start used to replace the whole saved progress: level 50 and
+// 5,000 coins became whatever the defaults led to.
+TEST_F(KeyValueStoreSavedProgress, AnUnreadableFileKeepsItsValuesOverOnesWrittenMeanwhile) {
+    vfs.faults.readErrors = true;
+    auto& s = Open();
+    ASSERT_EQ(log.Captured().size(), 1u);
+    EXPECT_EQ(log.Captured()[0].text, "store: cannot read " + FileText() +
+                                          ": disk I/O error; starting from defaults, and its values win once it can be read");
+    EXPECT_EQ(s.GetInt("level"), 0);
+    s.SetInt("level", s.GetInt("level") + 1);
+    s.SetInt("Coins", 90);
+    s.SetInt("Ball3", 1); // a key the file does not have
+    EXPECT_FALSE(s.CommitFrame());
+    EXPECT_FALSE(s.Save());
+
+    vfs.faults.readErrors = false;
+    EXPECT_TRUE(s.Save());
+    ExpectProgress(s);
+    EXPECT_EQ(s.GetInt("Ball3"), 1);
+    EXPECT_TRUE(log.Contains("store: read " + FileText() + " at last; its values replace 2 written before it could be read"));
+    log.ClearCaptured();
+    auto& again = Open();
+    ExpectProgress(again);
+    EXPECT_EQ(again.GetInt("Ball3"), 1);
+    EXPECT_TRUE(log.Captured().empty());
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    bool needsNonRoot; // real permissions, which root ignores
+    std::function<void(KeyValueStoreSavedProgress&)> inject;
+    std::function<void(KeyValueStoreSavedProgress&)> remove;
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyValueStoreReadOnly : public KeyValueStoreSavedProgress, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+// A folder where no -shm file can be made used to give an empty store.
+TEST_P(KeyValueStoreReadOnly, AReadableFileStillProvidesItsValues) {
+    const auto& c = GetParam();
+    if (c.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "running as root, which ignores folder permissions";
+    c.inject(*this);
+    auto& s = Open();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    ExpectProgress(s);
+    s.SetInt("level", 51);
+    EXPECT_FALSE(s.Save());
+    c.remove(*this);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(Open().GetInt("level"), 51);
+    EXPECT_EQ(store->GetInt("Coins"), 5000);
+}
+
+const ReadOnlyCase kReadOnly[] = {
+    {"FolderPermissions", true,
+     [](KeyValueStoreSavedProgress& t) { fs::permissions(t.dir.Path(), fs::perms::owner_read | fs::perms::owner_exec); },
+     [](KeyValueStoreSavedProgress& t) { fs::permissions(t.dir.Path(), fs::perms::owner_all); }},
+    {"NoSideFiles", false, [](KeyValueStoreSavedProgress& t) { t.vfs.faults.noSideFiles = true; },
+     [](KeyValueStoreSavedProgress& t) { t.vfs.faults.noSideFiles = false; }},
+    {"ReadOnlyFile", false, [](KeyValueStoreSavedProgress& t) { t.vfs.faults.readOnlyFile = true; },
+     [](KeyValueStoreSavedProgress& t) { t.vfs.faults.readOnlyFile = false; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, KeyValueStoreReadOnly, ::testing::ValuesIn(kReadOnly),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A commit whose fsync fails is not on disk, whatever got written before it.
+TEST_F(KeyValueStoreSavedProgress, AFailedFsyncIsNeverReportedAsSaved) {
+    auto& s = Open();
+    s.SetInt("level", 51);
+    vfs.faults.syncErrors = true;
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(s.HasPendingChanges());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    vfs.faults.syncErrors = false;
+    EXPECT_TRUE(s.Save());
+    EXPECT_FALSE(s.HasPendingChanges());
+    EXPECT_EQ(Open().GetInt("level"), 51);
+}
+
+// An unwritable file used to be reopened every frame: 100,000 frames took a minute.
+TEST_F(KeyValueStoreSavedProgress, RetriesOfAnUnwritableFileBackOff) {
+    vfs.faults.readOnlyFile = true;
+    auto& s = Open();
+    s.SetInt("level", 51);
+    const int opensBefore = vfs.databaseOpens;
+    double now = 0;
+    constexpr int kFrames = 100000;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        now += 1.0 / 60;
+        EXPECT_FALSE(s.CommitFrame(now));
+    }
+    const int opens = vfs.databaseOpens - opensBefore;
+    const int atMostOnePerPause = static_cast<int>(kFrames / 60.0 / KeyValueStore::kMaxRetryPause) + 20;
+    EXPECT_LE(opens, atMostOnePerPause);
+    EXPECT_GE(opens, atMostOnePerPause - 40) << "it must keep trying";
+    EXPECT_TRUE(s.HasPendingChanges());
+
+    vfs.faults.readOnlyFile = false;
+    int waited = 0;
+    while (!s.CommitFrame(now += 1.0 / 60) && waited < 1000) ++waited;
+    EXPECT_LE(waited, KeyValueStore::kMaxRetryPause * 60 + 1) << "the pause never grows past its cap";
+    EXPECT_EQ(Open().GetInt("level"), 51);
+}
+
+TEST_F(KeyValueStoreSavedProgress, SaveTriesAtOnceWhateverThePause) {
+    vfs.faults.readOnlyFile = true;
+    auto& s = Open();
+    s.SetInt("level", 51);
+    EXPECT_FALSE(s.CommitFrame(1.0));
+    EXPECT_FALSE(s.CommitFrame(1.0)) << "within the pause";
+    vfs.faults.readOnlyFile = false;
+    EXPECT_FALSE(s.CommitFrame(1.0)) << "still within the pause: the file is not touched";
+    EXPECT_TRUE(s.Save());
+    EXPECT_TRUE(s.CommitFrame(1.0));
 }
 
 } // namespace
