@@ -44,10 +44,25 @@ struct Problem {
     std::string reason;
 };
 
+// Only faults of the surroundings (locks, I/O, permissions, memory, space) pass; any other error
+// while reading comes from the file's own bytes ("unsupported file format" is a plain
+// SQLITE_ERROR), and waiting would never make such a file readable.
 Problem FromSqlite(sqlite3* db, int rc) {
-    const int primary = rc & 0xff;
-    const bool corrupt = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-    return {corrupt ? Problem::Kind::Corrupt : Problem::Kind::Unavailable, sqlite3_errmsg(db)};
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+    case SQLITE_INTERRUPT:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS: return {Problem::Kind::Unavailable, sqlite3_errmsg(db)};
+    default: return {Problem::Kind::Corrupt, sqlite3_errmsg(db)};
+    }
 }
 
 Problem Corrupt(std::string reason) { return {Problem::Kind::Corrupt, std::move(reason)}; }
@@ -164,7 +179,7 @@ public:
     explicit Salvage(sqlite3* db) : db_(db) {}
 
     Rows Run() {
-        if (!HasOurColumns()) return {};
+        if (!HasOurTable() || !HasOurColumns()) return {};
         Scan("SELECT rowid, key, kind, ival FROM kv NOT INDEXED ORDER BY rowid");
         Scan("SELECT rowid, key, kind, ival FROM kv NOT INDEXED ORDER BY rowid DESC");
         LookUpIndexedRowids();
@@ -180,6 +195,18 @@ public:
     }
 
 private:
+    // Only a plain table is read: a view or virtual table named kv could compute rows forever.
+    bool HasOurTable() {
+        bool found = false;
+        ForEachRow(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv' AND rootpage > 0 "
+                        "AND sql LIKE 'CREATE TABLE%'",
+                   [&](sqlite3_stmt*) -> std::optional<Problem> {
+                       found = true;
+                       return std::nullopt;
+                   });
+        return found;
+    }
+
     bool HasOurColumns() {
         int wanted = 0;
         ForEachRow(db_, "PRAGMA table_info(kv)", [&](sqlite3_stmt* s) -> std::optional<Problem> {
@@ -255,6 +282,12 @@ std::optional<Problem> ReadAll(sqlite3* db, Rows& rows, bool& fresh) {
     return p;
 }
 
+// A settings file comes from outside: its schema is not allowed to run anything on our behalf.
+void Distrust(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
 int32_t FloatToInt(float f) {
     if (std::isnan(f)) return 0;
     if (f >= 2147483648.f) return std::numeric_limits<int32_t>::max();
@@ -319,6 +352,7 @@ bool ReadWithoutWriting(const fs::path& file, Rows& rows) {
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         DbHandle handle(raw);
         if (rc != SQLITE_OK) continue;
+        Distrust(raw);
         Rows got;
         bool fresh = false;
         // A damaged file is left for the writable open to move aside; what is read here must be
@@ -367,6 +401,7 @@ std::optional<Problem> KeyValueStore::Db::Open(const fs::path& file, int busyWai
     handle.reset(raw);
     if (rc != SQLITE_OK) return raw ? FromSqlite(raw, rc) : Unavailable("out of memory");
     sqlite3_busy_timeout(raw, busyWaitMs);
+    Distrust(raw);
 
     // Read and check everything before changing the file, so a foreign file is moved aside untouched.
     bool fresh = false;

@@ -1,8 +1,12 @@
 // The app can be killed at any instant. A child process writes, commits every frame and saves
-// every few frames. It tells the parent after each completed Save and just before each frame's
-// commit; the parent kills it with SIGKILL after a varying number of Saves and then of frame
+// every few frames. It tells the parent just before each frame's commit and after each flush
+// that returned success; the parent kills it with SIGKILL after a seeded random number of
 // notes, so the kill lands inside commits, inside Saves and between them. The reopened store
-// must hold one whole frame, at least as new as the last acknowledged Save.
+// must open cleanly and hold one whole frame, at least as new as the last reported flush: a
+// frame commit survives the process dying, only a Save also survives the power going.
+//
+// The normal run does a few dozen kills; scripts/store-faults sets ROLLCOURSE_STORE_KILLS for
+// the long form.
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -14,6 +18,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 namespace rc {
@@ -36,7 +42,7 @@ void WriteFrame(KeyValueStore& store, int32_t n) {
     else store.DeleteKey("odd");
 }
 
-// Notes from the writer: +n once the Save holding frame n returned, -n as frame n's commit starts.
+// Notes from the writer: -n as frame n's commit starts, +n once a flush holding frame n returned.
 void Note(int fd, int32_t note) {
     if (write(fd, &note, sizeof note) != sizeof note) _exit(5);
 }
@@ -50,6 +56,7 @@ void Note(int fd, int32_t note) {
         WriteFrame(*store, n);
         Note(noteFd, -n);
         if (!store->CommitFrame()) _exit(3);
+        Note(noteFd, n);
         if (n % kFramesPerSave == 0) {
             if (!store->Save()) _exit(4);
             Note(noteFd, n);
@@ -58,11 +65,11 @@ void Note(int fd, int32_t note) {
 }
 
 struct Killed {
-    int32_t lastAck = 0;
+    int32_t lastAck = 0; // the newest frame a flush reported written
     std::string failure; // empty when the child ran until killed
 };
 
-Killed RunAndKillAfter(const fs::path& file, int saves, int frames) {
+Killed RunAndKillAfter(const fs::path& file, int notes) {
     int fds[2];
     if (pipe(fds) != 0) return {0, "pipe failed"};
     pid_t pid = fork();
@@ -73,18 +80,13 @@ Killed RunAndKillAfter(const fs::path& file, int saves, int frames) {
     }
     close(fds[1]);
     Killed result;
-    while (saves > 0 || frames > 0) {
+    for (; notes > 0; --notes) {
         int32_t note = 0;
         if (read(fds[0], &note, sizeof note) != sizeof note) {
             result.failure = "writer stopped early";
             break;
         }
-        if (note > 0) {
-            result.lastAck = note;
-            --saves;
-        } else if (saves == 0) {
-            --frames;
-        }
+        if (note > 0) result.lastAck = note;
     }
     kill(pid, SIGKILL);
     int status = 0;
@@ -97,12 +99,21 @@ Killed RunAndKillAfter(const fs::path& file, int saves, int frames) {
     return result;
 }
 
-TEST(KeyValueStoreCrash, KilledWriterNeverLosesACompletedSaveOrLeavesATornFrame) {
+int Rounds() {
+    const char* text = std::getenv("ROLLCOURSE_STORE_KILLS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 30;
+}
+
+TEST(KeyValueStoreCrash, KilledWriterNeverLosesAFlushOrLeavesATornFrame) {
     TempFolder dir;
     const fs::path file = dir.Path() / "settings.db";
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> notes(1, 4 * kFramesPerSave * 3);
     int32_t previous = 0;
-    for (int round = 0; round < 20; ++round) {
-        Killed killed = RunAndKillAfter(file, 1 + round % 3, round % 4);
+    const int rounds = Rounds();
+    for (int round = 0; round < rounds; ++round) {
+        Killed killed = RunAndKillAfter(file, notes(random));
         ASSERT_TRUE(killed.failure.empty()) << "round " << round << ": " << killed.failure;
 
         Log log;
@@ -111,8 +122,8 @@ TEST(KeyValueStoreCrash, KilledWriterNeverLosesACompletedSaveOrLeavesATornFrame)
         auto store = KeyValueStore::Open(file, log, clock);
         ASSERT_TRUE(log.Captured().empty()) << "round " << round << ": " << log.Captured()[0].text;
         const int32_t n = store->GetInt("counter");
-        EXPECT_GE(n, killed.lastAck) << "round " << round << " lost a completed Save";
-        EXPECT_GT(n, previous) << "round " << round;
+        EXPECT_GE(n, killed.lastAck) << "round " << round << " lost a completed flush";
+        EXPECT_GE(n, previous) << "round " << round;
         EXPECT_EQ(store->GetFloat("half"), static_cast<float>(n) * 0.5f) << "round " << round;
         int torn = 0;
         while (torn < kKeysPerFrame && store->GetInt(FrameKey(torn)) == n + torn) ++torn;

@@ -525,6 +525,15 @@ const CorruptCase kCorruptFiles[] = {
      [](const fs::path& f) { return static_cast<size_t>(std::stoul(ReadBytes(f.string() + ".expected"))); }},
     {"IndexMissesAKey", MakeIndexMissKey, "database disk image is malformed",
      [](const fs::path&) { return size_t{3}; }},
+    {"UnsupportedSchemaFormat",
+     [](const fs::path& f) {
+         MakeOurTable(f);
+         ExecOn(f, "INSERT INTO kv VALUES('Key1', 'int', 1, NULL)");
+         std::string bytes = ReadBytes(f);
+         bytes[47] = 9; // the header's schema format number, beyond any this SQLite knows
+         WriteBytes(f, bytes);
+     },
+     "unsupported file format"},
     {"OneBadRowAmongGood",
      [](const fs::path& f) {
          MakeOurTable(f);
