@@ -34,9 +34,11 @@ TEST(Screenshot, AFullDiskIsAnErrorNotSaved) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed; no window can be opened";
     rc::test::TempDir data;
     // Test processes run in parallel: each starts its search for a free display at its own place.
-    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
-                             " -s '-screen 0 1280x720x24' '" + ROLLCOURSE_BINARY +
-                                "' --scene Level1 --frames 2 --window 540x960 --screenshot /dev/full --data-dir " + ("'" + data.path().string() + "'");
+    // Built by appends: GCC 12 at -O2 reports a false -Wstringop-overflow inside a chain of
+    // std::operator+ (GCC bug 88443).
+    std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ";
+    command.append(std::to_string(100 + ::getpid() % 800)).append(" -s '-screen 0 1280x720x24' '").append(ROLLCOURSE_BINARY);
+    command.append("' --scene Level1 --frames 2 --window 540x960 --screenshot /dev/full --data-dir '").append(data.path().string()).append("'");
     Ran r;
     for (int attempt = 0; attempt < 3; ++attempt) {
         r = RunShell(command);
