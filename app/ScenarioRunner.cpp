@@ -71,10 +71,10 @@ private:
     int Finish(int code) {
         if (!engine_) return code;
         engine_->Shutdown();
-        int final = FinalExitCode(*engine_);
+        int saved = FinalExitCode(*engine_);
         if (options_.dumpStore) DumpStore(*engine_);
         engine_.reset();
-        return code ? code : final;
+        return code ? code : saved;
     }
 
     void Frames(int n) {

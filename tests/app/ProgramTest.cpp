@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestEngine.h"
@@ -63,6 +66,7 @@ namespace {
 // A flag with a value that cannot work: a message naming it and a non-zero exit, at once.
 struct BadFlagCase {
     const char* name;
+    friend void PrintTo(const BadFlagCase& c, std::ostream* os) { *os << c.name; }
     std::string args;
     std::string message;
 };
@@ -107,26 +111,65 @@ TEST(Program, AnUnwritableDataFolderIsAFailedRun) {
         << r.out;
 }
 
-TEST(Program, AScreenshotOfAHeadlessRunSaysWhyThereIsNone) {
+namespace {
+
+// Runs that draw nothing: each says why no picture was taken, exits 1 and leaves no file.
+struct NoPictureCase {
+    const char* name;
+    friend void PrintTo(const NoPictureCase& c, std::ostream* os) { *os << c.name; }
+    std::string args;
+    bool noDisplay;  // run with DISPLAY and WAYLAND_DISPLAY unset
+    std::string why;
+};
+
+class NoPicture : public ::testing::TestWithParam<NoPictureCase> {};
+
+// Sets the display variables aside for one run; they belong to this test process only (each
+// case runs in a process of its own).
+class NoDisplay {
+public:
+    NoDisplay() {
+        for (auto& [name, value] : saved_) {
+            if (const char* v = std::getenv(name)) value = v;
+            ::unsetenv(name);
+        }
+    }
+    ~NoDisplay() {
+        for (auto& [name, value] : saved_)
+            if (value) ::setenv(name, value->c_str(), 1);
+    }
+
+private:
+    std::pair<const char*, std::optional<std::string>> saved_[2] = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+};
+
+TEST_P(NoPicture, SaysWhyAndExitsOne) {
     rc::test::TempDir data;
     const auto png = data.path() / "shot.png";
-    Result r = RunProgram("--headless --frames 2 --screenshot " + Q(png) + " --data-dir " + Q(data.path()));
+    const std::string args = GetParam().args + " --frames 2 --screenshot " + Q(png) + " --data-dir " + Q(data.path());
+    Result r;
+    if (GetParam().noDisplay) {
+        NoDisplay unset;
+        r = RunProgram(args);
+    } else {
+        r = RunProgram(args);
+    }
     EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_NE(r.out.find("error: no screenshot taken: --headless runs draw nothing\n"), std::string::npos) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(png));
-
-    // The display variables belong to this test process only; gtest runs each case on its own.
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    Result none = RunProgram("--frames 2 --screenshot " + Q(png) + " --data-dir " + Q(data.path()));
-    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-    if (!wayland.empty()) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
-    EXPECT_EQ(none.exitCode, 1) << none.out;
-    EXPECT_NE(none.out.find("error: no screenshot taken: there is no display to open a window on\n"), std::string::npos) << none.out;
+    EXPECT_NE(r.out.find("error: no screenshot taken: " + GetParam().why + "\n"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(png));
 }
+
+const NoPictureCase kNoPicture[] = {
+    {"Headless", "--headless", false, "--headless runs draw nothing"},
+    {"NoDisplay", "", true, "there is no display to open a window on"},
+    {"Scenario", "--scenario " + Q(std::filesystem::path(ROLLCOURSE_TEST_FIXTURES) / "scenarios" / "failing.json"), false,
+     "--scenario runs are headless and draw nothing"},
+    {"Autoplay", "--autoplay 1", false, "--autoplay runs are headless and draw nothing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Program, NoPicture, ::testing::ValuesIn(kNoPicture), [](const auto& info) { return info.param.name; });
+
+} // namespace
 
 // Bot runs log as every run does (here the corrupt save moved aside), and dump the store
 // after their summary.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -21,6 +22,7 @@ std::string Faults(const ParsedScenario& p) {
 // A file with one broken thing in it, and the one line that names it.
 struct BrokenCase {
     const char* name;
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
     const char* text;
     const char* line;
 };
@@ -170,6 +172,7 @@ TEST(ScenarioParser, EveryStepKindReadsIntoItsType) {
 // What the file reader refuses, each with its reason, without blocking or reading for ever.
 struct FileCase {
     const char* name;
+    friend void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
     std::function<std::filesystem::path(const rc::test::TempDir&)> make;
     const char* reason;  // the end of the error line
 };

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/support/RunProgram.h"
@@ -69,6 +70,7 @@ namespace {
 // A broken file run by the program: the exact line, exit 1, and nothing run or saved.
 struct BrokenFileCase {
     const char* name;
+    friend void PrintTo(const BrokenFileCase& c, std::ostream* os) { *os << c.name; }
     const char* text;
     const char* line;
 };

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ TEST(PngWriter, WritesAPictureThatReadsBack) {
 // Places a picture cannot go, each refused with the reason and no file left that looks saved.
 struct WriteFaultCase {
     const char* name;
+    friend void PrintTo(const WriteFaultCase& c, std::ostream* os) { *os << c.name; }
     std::string file;    // under the scratch folder unless absolute
     std::string reason;  // what the error line ends with, after the file name
 };
