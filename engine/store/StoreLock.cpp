@@ -20,9 +20,12 @@ StoreLock StoreLock::Acquire(const fs::path& storeFile) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
 
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    // A lock file that exists in a folder we cannot write still locks when opened for reading.
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return StoreLock(State::Unguarded, std::move(path), -1, std::strerror(errno));
+    if (fd < 0) {
+        const int createError = errno;
+        // A lock file that exists in a folder we cannot write still locks when opened for reading.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return StoreLock(State::Unguarded, std::move(path), -1, std::strerror(createError));
+    }
 
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return StoreLock(State::Held, std::move(path), fd, {});
     const int error = errno;

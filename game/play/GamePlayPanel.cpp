@@ -29,7 +29,7 @@ void GamePlayPanel::OnDestroy() {
 }
 
 void GamePlayPanel::Update() {
-    if (LevelNumber) LevelNumber->text = "Level: " + std::to_string(Prefs(engine()).GetInt(StoredKeys::level) + 1);
+    if (LevelNumber) LevelNumber->text = "Level: " + std::to_string(int64_t{Prefs(engine()).GetInt(StoredKeys::level)} + 1);
     // The back key goes one screen back: it closes the pause menu, or pauses a run in play.
     const rc::Input* input = engine().Service<rc::Input>();
     if (!input || !input->GetKeyDown(rc::Key::Back)) return;

@@ -63,6 +63,24 @@ TEST_F(StoreLockTest, AKilledHolderReleasesIt) {
     EXPECT_EQ(StoreLock::Acquire(file).state(), State::Held);
 }
 
+// A read-only data folder still plays (its values load); only a lock file already there can lock.
+TEST_F(StoreLockTest, AReadOnlyFolderLocksOnlyWithALockFileAlreadyThere) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root, which ignores folder permissions";
+    fs::create_directories(file.parent_path());
+    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    StoreLock none = StoreLock::Acquire(file);
+    EXPECT_EQ(none.state(), State::Unguarded);
+    EXPECT_EQ(none.reason(), "Permission denied");
+
+    fs::permissions(file.parent_path(), fs::perms::owner_all);
+    std::ofstream(file.string() + ".lock").flush();
+    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    StoreLock held = StoreLock::Acquire(file);
+    EXPECT_EQ(held.state(), State::Held) << held.reason();
+    EXPECT_EQ(StoreLock::Acquire(file).state(), State::Taken);
+    fs::permissions(file.parent_path(), fs::perms::owner_all);
+}
+
 TEST_F(StoreLockTest, AFolderThatCannotBeMadeLeavesTheRunUnguarded) {
     std::ofstream(dir.Path() / "data") << "a file where the folder should be";
     StoreLock lock = StoreLock::Acquire(file);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "game/common/Prefs.h"
 #include "tests/game/play/BallRig.h"
 
@@ -56,6 +57,8 @@ TEST(PrefsCounters, AWinAtTheTopOfTheRangeKeepsLevelAndCoinsThere) {
     auto* store = r.e.Service<KeyValueStore>();
     store->SetInt("level", kMax);
     store->SetInt("Coins", kMax - 10);
+    Text* levelText = r.e.CreateObject("LevelNumber", &r.panel->GamePlay->transform())->AddComponent<Text>();
+    r.panel->LevelNumber = levelText;
     r.pc->TotalCoins = 60;
     GameObject* bar = r.e.CreateObject("Finish");
     bar->tag = "WinBar";
@@ -69,6 +72,7 @@ TEST(PrefsCounters, AWinAtTheTopOfTheRangeKeepsLevelAndCoinsThere) {
     ASSERT_EQ(r.touch->playerState, game::PlayerState::Stall);
     EXPECT_EQ(store->GetInt("level"), kMax);
     EXPECT_EQ(store->GetInt("Coins"), kMax);
+    EXPECT_EQ(levelText->text, "Level: 2147483648") << "the shown number is one past the stored one";
     r.pc->DoubleTheRewardGamePlay();
     EXPECT_EQ(store->GetInt("Coins"), kMax);
 }
