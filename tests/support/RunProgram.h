@@ -16,7 +16,10 @@ struct ProgramResult {
 // Runs the built program with the arguments as given (test-controlled text only; paths go
 // through Quote).
 inline ProgramResult RunProgram(const std::string& args) {
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + ROLLCOURSE_BINARY + "' " + args + " 2>&1";
+    // Built by appends: GCC 12 at -O2 reports a false -Wstringop-overflow inside a chain of
+    // std::operator+ (one of the bogus stringop-overflow reports gathered under GCC bug 88443).
+    std::string cmd = "SDL_AUDIODRIVER=dummy '";
+    cmd.append(ROLLCOURSE_BINARY).append("' ").append(args).append(" 2>&1");
     ProgramResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -28,6 +31,10 @@ inline ProgramResult RunProgram(const std::string& args) {
     return r;
 }
 
-inline std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+inline std::string Quote(const std::filesystem::path& p) {
+    std::string quoted = "'";
+    quoted.append(p.string()).append("'");
+    return quoted;
+}
 
 } // namespace rc::test
