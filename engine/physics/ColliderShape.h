@@ -5,7 +5,8 @@
 
 namespace rc {
 
-struct CollisionMesh;
+struct MeshData;
+using CollisionMesh = MeshData;
 
 enum class ShapeKind { Sphere, Box, Capsule, Mesh };
 

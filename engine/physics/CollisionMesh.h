@@ -1,29 +1,9 @@
 #pragma once
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/MathTypes.h"
+#include "engine/core/MeshData.h"
 
 namespace rc {
 
-class Resources;
-
-// Triangle geometry for MeshCollider, loaded by resource path. Resource files:
-// {"kind": "mesh", "vertices": [[x,y,z], ...], "triangles": [i, j, k, ...]}
-struct CollisionMesh {
-    std::vector<Vec3> vertices;
-    std::vector<uint32_t> triangles;  // three vertex indices per triangle
-
-    size_t triangleCount() const { return triangles.size() / 3; }
-
-    // Null with the reason ("/triangles/4: index 9 out of range") when the document is not a mesh.
-    static std::shared_ptr<const CollisionMesh> FromJson(const nlohmann::json& doc, std::string& error);
-    static void RegisterLoader(Resources& resources);
-};
+// MeshCollider's geometry: the content mesh files the renderer draws too.
+using CollisionMesh = MeshData;
 
 } // namespace rc

@@ -1,7 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/core/Resources.h"
-#include "engine/physics/CollisionMesh.h"
+#include "engine/core/MeshData.h"
 
 namespace rc {
 
@@ -37,17 +37,11 @@ Mesh Mesh::FlatShaded(std::span<const Vec3> positions, std::span<const uint32_t>
     return m;
 }
 
-// The format has one parser, the collision mesh's; drawing only re-arranges its result.
+// The format has one parser, the resource layer's; drawing only re-arranges its result.
 void Mesh::RegisterLoader(Resources& resources) {
     resources.RegisterLoader<Mesh>({".json"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<const Mesh> {
-        auto doc = Resources::ReadJson(file, error);
-        if (!doc) return nullptr;
-        std::string why;
-        auto shape = CollisionMesh::FromJson(*doc, why);
-        if (!shape) {
-            error = file.string() + ": " + why;
-            return nullptr;
-        }
+        auto shape = MeshData::FromFile(file, error);
+        if (!shape) return nullptr;
         return std::make_shared<const Mesh>(FlatShaded(shape->vertices, shape->triangles));
     });
 }

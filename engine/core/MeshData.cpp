@@ -1,4 +1,4 @@
-#include "engine/physics/CollisionMesh.h"
+#include "engine/core/MeshData.h"
 
 #include <cmath>
 
@@ -18,8 +18,8 @@ bool ReadVertex(const nlohmann::json& v, Vec3& out) {
 
 } // namespace
 
-std::shared_ptr<const CollisionMesh> CollisionMesh::FromJson(const nlohmann::json& doc, std::string& error) {
-    auto fail = [&](const std::string& where, const std::string& what) -> std::shared_ptr<const CollisionMesh> {
+std::shared_ptr<const MeshData> MeshData::FromJson(const nlohmann::json& doc, std::string& error) {
+    auto fail = [&](const std::string& where, const std::string& what) -> std::shared_ptr<const MeshData> {
         error = where + ": " + what;
         return nullptr;
     };
@@ -29,7 +29,7 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::FromJson(const nlohmann::jso
     const auto& vertices = doc["vertices"];
     const auto& triangles = doc["triangles"];
 
-    auto mesh = std::make_shared<CollisionMesh>();
+    auto mesh = std::make_shared<MeshData>();
     mesh->vertices.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i)
         if (!ReadVertex(vertices[i], mesh->vertices[i]))
@@ -50,16 +50,17 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::FromJson(const nlohmann::jso
     return mesh;
 }
 
-void CollisionMesh::RegisterLoader(Resources& resources) {
-    resources.RegisterLoader<CollisionMesh>(
-        {".json"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<const CollisionMesh> {
-            auto doc = Resources::ReadJson(file, error);
-            if (!doc) return nullptr;
-            std::string why;
-            auto mesh = FromJson(*doc, why);
-            if (!mesh) error = file.string() + ": " + why;
-            return mesh;
-        });
+std::shared_ptr<const MeshData> MeshData::FromFile(const std::filesystem::path& file, std::string& error) {
+    auto doc = Resources::ReadJson(file, error);
+    if (!doc) return nullptr;
+    std::string why;
+    auto mesh = FromJson(*doc, why);
+    if (!mesh) error = file.string() + ": " + why;
+    return mesh;
+}
+
+void MeshData::RegisterLoader(Resources& resources) {
+    resources.RegisterLoader<MeshData>({".json"}, &MeshData::FromFile);
 }
 
 } // namespace rc
