@@ -110,7 +110,7 @@ int RunDesktop(const RunOptions& options) {
     RunOptions windowed = options;
     windowed.headless = false;
     InstallGame(engine, windowed);
-    auto gl = std::make_unique<rc::GlRenderer>(log, SDL_GL_GetProcAddress);
+    auto gl = std::make_unique<rc::GlRenderer>(log, SDL_GL_GetProcAddress, engine.resources().Load<rc::FontAtlas>(rc::FontAtlas::kDefaultResource));
     if (!gl->ok()) {
         gl.reset();
         engine.Shutdown();

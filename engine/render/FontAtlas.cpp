@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Resources.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
@@ -45,6 +47,14 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     solidUv_ = Vec2((width_ - 1.5f) / width_, (height_ - 1.5f) / height_);
     bitmap_ = std::move(pixels);
     return true;
+}
+
+void FontAtlas::RegisterLoader(Resources& resources) {
+    resources.RegisterLoader<FontAtlas>({".ttf"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<const FontAtlas> {
+        auto font = std::make_shared<FontAtlas>();
+        if (!font->Load(file, error)) return nullptr;
+        return font;
+    });
 }
 
 const FontAtlas::Glyph& FontAtlas::glyph(char c) const {

@@ -2,12 +2,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
 
 namespace rc {
+
+class Resources;
 
 // The printable ASCII glyphs of one TrueType font baked into a single-channel bitmap. The
 // bitmap stays on the CPU so the texture can be rebuilt after a lost context.
@@ -24,8 +27,12 @@ public:
         float advance = 0; // baked pixels
     };
 
+    // Fonts are content: "Fonts/DejaVuSans" names content/resources/Fonts/DejaVuSans.ttf.
+    static constexpr const char* kDefaultResource = "Fonts/DejaVuSans";
+
     // False, with the reason in error, when the file cannot be read or baked.
     bool Load(const std::filesystem::path& file, std::string& error);
+    static void RegisterLoader(Resources& resources);
     bool loaded() const { return !bitmap_.empty(); }
 
     // Characters outside the baked range draw as '?'.

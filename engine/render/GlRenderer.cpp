@@ -102,14 +102,17 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 
 } // namespace
 
-GlRenderer::GlRenderer(Log& log, void* (*getProc)(const char*), std::filesystem::path fontFile) : log_(log) {
+GlRenderer::GlRenderer(Log& log, void* (*getProc)(const char*), std::shared_ptr<const FontAtlas> font) : log_(log) {
     std::string error;
     if (!gl_.Load(getProc, error)) {
         log_.Error("renderer: " + error);
         return;
     }
     for (int i = 0; i < kPrimitiveMeshCount; ++i) meshes_[static_cast<size_t>(i)] = MeshFactory::Create(static_cast<PrimitiveMesh>(i));
-    if (!font_.Load(fontFile, error)) log_.Error("renderer: " + error + "; text is not drawn");
+    if (font)
+        font_ = *font;
+    else
+        log_.Error("renderer: no font; text is not drawn");
     ok_ = BuildGpu();
 }
 

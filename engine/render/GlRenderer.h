@@ -24,10 +24,9 @@ class Log;
 // everything.
 class GlRenderer : public Renderer {
 public:
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-    // getProc: SDL_GL_GetProcAddress, with the context current. Check ok() after.
-    GlRenderer(Log& log, void* (*getProc)(const char*), std::filesystem::path fontFile = kDefaultFont);
+    // getProc: SDL_GL_GetProcAddress, with the context current. Check ok() after. Without a
+    // font (a content fault, logged by the resource layer) everything but text is drawn.
+    GlRenderer(Log& log, void* (*getProc)(const char*), std::shared_ptr<const FontAtlas> font);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 
@@ -11,6 +12,7 @@ void InstallRenderSettings(Engine& engine) {
     Material::RegisterLoader(engine.resources());
     Mesh::RegisterLoader(engine.resources());
     Sprite::RegisterLoader(engine.resources());
+    FontAtlas::RegisterLoader(engine.resources());
     RenderSettings& settings = engine.AddService(std::make_unique<RenderSettings>());
     engine.scenes().OnSceneSettings([&engine, &settings](const SceneInfo& scene, const Json& json) {
         settings = RenderSettings{};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "engine/render/FontAtlas.h"
 
 namespace rc::test {
 
@@ -33,6 +34,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The font file the shipped content draws text with.
+inline std::filesystem::path ContentFontFile() {
+    return std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "resources" / (std::string(FontAtlas::kDefaultResource) + ".ttf");
+}
 
 inline EngineConfig CapturingConfig(Log& log, std::filesystem::path contentDir = ROLLCOURSE_CONTENT_DIR) {
     log.SetCapture(true);

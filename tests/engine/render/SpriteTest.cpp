@@ -84,7 +84,7 @@ TEST(SpriteInUi, MissingSpriteIsOneErrorLineAndAPlainRectangle) {
 
     FontAtlas font;
     std::string error;
-    ASSERT_TRUE(font.Load(GlRenderer::kDefaultFont, error)) << error;
+    ASSERT_TRUE(font.Load(test::ContentFontFile(), error)) << error;
     std::vector<TextVertex> out;
     std::vector<UiDrawRange> ranges;
     UiPainter::Paint(world.ui->elements(), world.ui->screenSize(), {}, font, {540, 960}, out, &renderer.drawList(), &ranges);
@@ -134,7 +134,7 @@ TEST(SpriteInUi, ShownSpriteIsItsOwnRangeTintedAndCropped) {
     EXPECT_EQ(sprite->rgba, (std::vector<uint8_t>{255, 255, 0, 255}));
 
     FontAtlas font;
-    ASSERT_TRUE(font.Load(GlRenderer::kDefaultFont, error)) << error;
+    ASSERT_TRUE(font.Load(test::ContentFontFile(), error)) << error;
     std::vector<TextVertex> out;
     std::vector<UiDrawRange> ranges;
     UiPainter::Paint(engine.Service<UiSystem>()->elements(), {1080, 1920}, {}, font, {1080, 1920}, out, &renderer.drawList(), &ranges);

@@ -25,7 +25,7 @@ protected:
     }
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(font.Load(GlRenderer::kDefaultFont, error)) << error;
+        ASSERT_TRUE(font.Load(test::ContentFontFile(), error)) << error;
     }
 
     test::UiWorld world;

@@ -13,7 +13,7 @@ class UiPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(font.Load(GlRenderer::kDefaultFont, error)) << error;
+        ASSERT_TRUE(font.Load(test::ContentFontFile(), error)) << error;
     }
     std::vector<TextVertex> Paint(std::vector<LabelItem> labels, Vec2 screen = {1080, 1920}) {
         std::vector<TextVertex> out;
