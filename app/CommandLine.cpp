@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
 #include <CLI/CLI.hpp>
 
 #include "app/RunOptions.h"
+#include "engine/platform/ExecutablePath.h"
 
 namespace app {
 
@@ -36,6 +38,13 @@ const CLI::Validator kFolderOrNew(
 
 } // namespace
 
+std::filesystem::path DefaultContentDir() {
+    const std::filesystem::path exe = rc::ExecutablePath::Folder();
+    if (exe.empty()) return {};
+    const std::filesystem::path candidates[] = {exe / "content", exe / ".." / "share" / "rollcourse" / "content"};
+    return rc::ExecutablePath::FirstContentFolder(candidates);
+}
+
 std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
     RunOptions o;
     std::string dataDir, contentDir, window;
@@ -59,7 +68,13 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     }
     o.seedGiven = cli.count("--seed") > 0;
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
-    if (!contentDir.empty()) o.contentDir = contentDir;
+    if (!contentDir.empty()) {
+        o.contentDir = contentDir;
+    } else if (o.contentDir.empty()) {
+        std::printf("error: no content beside the program (looked for content/ and ../share/rollcourse/content next to it); pass --content DIR\n");
+        exitCode = 1;
+        return std::nullopt;
+    }
     if (!window.empty()) {
         std::smatch m;
         if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {

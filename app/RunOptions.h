@@ -6,6 +6,10 @@
 
 namespace app {
 
+// The content beside the program: <exe>/content (a build tree or a copied folder), then
+// <exe>/../share/rollcourse/content (installed). Empty when neither holds content.
+std::filesystem::path DefaultContentDir();
+
 // What the command line asked for.
 struct RunOptions {
     bool headless = false;
@@ -15,7 +19,7 @@ struct RunOptions {
     uint64_t seed = 1;
     bool seedGiven = false;
     std::filesystem::path dataDir;      // where settings.db lives
-    std::filesystem::path contentDir = ROLLCOURSE_CONTENT_DIR;
+    std::filesystem::path contentDir = DefaultContentDir();
     bool dumpStore = false;
     std::string scenario;
     int autoplay = 0;

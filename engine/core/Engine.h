@@ -18,6 +18,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/ExecutablePath.h"
 #include "engine/platform/Log.h"
 
 namespace rc {
@@ -25,7 +26,7 @@ namespace rc {
 class SceneManager;
 
 struct EngineConfig {
-    std::filesystem::path contentDir = ROLLCOURSE_CONTENT_DIR;
+    std::filesystem::path contentDir = ExecutablePath::Folder() / "content";
     uint64_t seed = 1;
     Log* log = nullptr;  // null: the engine keeps a log of its own
 };

@@ -13,13 +13,13 @@ struct ProgramResult {
     std::string out;  // standard output and error together
 };
 
-// Runs the built program with the arguments as given (test-controlled text only; paths go
+// Runs a program file with the arguments as given (test-controlled text only; paths go
 // through Quote).
-inline ProgramResult RunProgram(const std::string& args) {
+inline ProgramResult RunProgramAt(const std::filesystem::path& binary, const std::string& args) {
     // Built by appends: GCC 12 at -O2 reports a false -Wstringop-overflow inside a chain of
     // std::operator+ (one of the bogus stringop-overflow reports gathered under GCC bug 88443).
     std::string cmd = "SDL_AUDIODRIVER=dummy '";
-    cmd.append(ROLLCOURSE_BINARY).append("' ").append(args).append(" 2>&1");
+    cmd.append(binary.string()).append("' ").append(args).append(" 2>&1");
     ProgramResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -30,6 +30,9 @@ inline ProgramResult RunProgram(const std::string& args) {
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+// Runs the built program.
+inline ProgramResult RunProgram(const std::string& args) { return RunProgramAt(ROLLCOURSE_BINARY, args); }
 
 inline std::string Quote(const std::filesystem::path& p) {
     std::string quoted = "'";
