@@ -11,9 +11,10 @@ namespace {
 bool ReadVertex(const nlohmann::json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const auto& c : v)
-        if (!c.is_number() || !std::isfinite(c.get<double>())) return false;
+        if (!c.is_number()) return false;
     out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-    return true;
+    // Checked as floats: a coordinate beyond float range would be infinite on the GPU and in Bullet.
+    return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
 }
 
 } // namespace

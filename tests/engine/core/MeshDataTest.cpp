@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "/vertices/1: expected an array of 3 numbers"},
         MeshCase{"TextInVertex", R"({"kind":"mesh","vertices":[[0,0,0],[1,"a",0],[0,0,1]],"triangles":[0,1,2]})",
                  "/vertices/1: expected an array of 3 numbers"},
+        MeshCase{"CoordinateBeyondFloat", R"({"kind":"mesh","vertices":[[0,0,0],[1e39,0,0],[0,0,1]],"triangles":[0,1,2]})",
+                 "/vertices/1: expected an array of 3 numbers"},
         MeshCase{"NoTriangles", R"({"kind":"mesh","vertices":[[0,0,0],[1,0,0],[0,0,1]],"triangles":[]})", "/triangles: no triangles"},
         MeshCase{"LooseIndex", R"({"kind":"mesh","vertices":[[0,0,0],[1,0,0],[0,0,1]],"triangles":[0,1]})",
                  "/triangles: expected a multiple of 3 indices"},
