@@ -9,7 +9,7 @@ namespace rc {
 void RegisterAudioTypes(TypeRegistry& types) {
     types.Add<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
+        .Field("volume", &AudioSource::volume, FieldRange::Between(0, 1))
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute)

@@ -13,9 +13,9 @@ namespace rc {
 
 void RegisterCameraTypes(TypeRegistry& types) {
     types.Add<Camera>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClip", &Camera::nearClip)
-        .Field("farClip", &Camera::farClip);
+        .Field("fieldOfView", &Camera::fieldOfView, FieldRange::Inside(0, 180))
+        .Field("nearClip", &Camera::nearClip, FieldRange::Above(0))
+        .Field("farClip", &Camera::farClip, FieldRange::Above(0));
     types.Add<FollowCamera>("FollowCamera")
         .Field("priority", &FollowCamera::priority)
         .Field("follow", &FollowCamera::follow)
@@ -41,7 +41,7 @@ void RegisterCameraTypes(TypeRegistry& types) {
         .Field("yAxisInput", &FreeLookCamera::yAxisInput)
         .Field("xAxisSpeed", &FreeLookCamera::xAxisSpeed)
         .Field("yAxisSpeed", &FreeLookCamera::yAxisSpeed);
-    types.Add<CameraBrain>("CameraBrain").Field("blendSeconds", &CameraBrain::blendSeconds);
+    types.Add<CameraBrain>("CameraBrain").Field("blendSeconds", &CameraBrain::blendSeconds, FieldRange::AtLeast(0));
 }
 
 void InstallCamera(Engine& engine) { engine.AddService(std::make_unique<CameraSystem>()); }

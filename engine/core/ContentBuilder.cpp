@@ -1,10 +1,29 @@
 #include "engine/core/ContentBuilder.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 
 namespace rc {
 
 namespace {
+// Appends one step to the JSON path being built and takes it off again at the end of the
+// scope, so a path costs one growing string however deep the tree is.
+class PathStep {
+public:
+    PathStep(std::string& path, std::string_view step) : path_(path), size_(path.size()) { path_ += step; }
+    PathStep(std::string& path, size_t index) : path_(path), size_(path.size()) {
+        path_ += '/';
+        path_ += std::to_string(index);
+    }
+    ~PathStep() { path_.resize(size_); }
+    PathStep(const PathStep&) = delete;
+    PathStep& operator=(const PathStep&) = delete;
+
+private:
+    std::string& path_;
+    size_t size_;
+};
+
 bool HasOnlyKeys(const Json& j, std::initializer_list<std::string_view> keys, std::string& unknown) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
@@ -58,16 +77,31 @@ std::optional<std::vector<GameObject*>> ContentBuilder::BuildScene(const Json& d
         return std::nullopt;
     }
     const Json& objects = doc["objects"];
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (GameObject* go = BuildObject(objects[i], "/objects/" + std::to_string(i), nullptr)) roots_.push_back(go);
+    path_ = "/objects";
+    for (size_t i = 0; i < objects.size(); ++i) {
+        PathStep step(path_, i);
+        if (GameObject* go = GuardedBuildObject(objects[i], nullptr, 0)) roots_.push_back(go);
+    }
     if (!Finish()) return std::nullopt;
     return roots_;
 }
 
 GameObject* ContentBuilder::BuildTemplate(const Json& doc, Transform* parent) {
-    if (GameObject* go = BuildObject(doc, "", parent)) roots_.push_back(go);
+    path_.clear();
+    if (GameObject* go = GuardedBuildObject(doc, parent, 0)) roots_.push_back(go);
     if (!Finish()) return nullptr;
     return roots_.front();
+}
+
+GameObject* ContentBuilder::GuardedBuildObject(const Json& j, Transform* parent, int depth) {
+    // Decoders check what they read; anything they missed is still one error line at the
+    // object being built, and the whole build is discarded.
+    try {
+        return BuildObject(j, parent, depth);
+    } catch (const std::exception& e) {
+        Fail(path_, "cannot be read: " + JsonReader::Describe(e));
+        return nullptr;
+    }
 }
 
 bool ContentBuilder::Finish() {
@@ -85,48 +119,72 @@ void ContentBuilder::Discard() {
     roots_.clear();
 }
 
-GameObject* ContentBuilder::BuildObject(const Json& j, const std::string& path, Transform* parent) {
+GameObject* ContentBuilder::BuildObject(const Json& j, Transform* parent, int depth) {
     if (!j.is_object()) {
-        Fail(path, "expected an object");
+        Fail(path_, "expected an object");
         return nullptr;
     }
     std::string unknown;
     if (!HasOnlyKeys(j, {"name", "tag", "layer", "active", "transform", "components", "children", "note"}, unknown))
-        Fail(path + "/" + unknown, "unknown key");
+        Fail(path_ + "/" + unknown, "unknown key");
 
     std::string name = "GameObject";
-    if (j.contains("name")) FieldCodec<std::string>::Decode(j["name"], name, *this, path + "/name");
+    if (j.contains("name")) FieldCodec<std::string>::Decode(j["name"], name, *this, path_ + "/name");
     GameObject* go = engine_.CreateUnbuilt(name, parent);
-    if (j.contains("tag")) FieldCodec<std::string>::Decode(j["tag"], go->tag, *this, path + "/tag");
-    if (j.contains("layer")) {
-        FieldCodec<int32_t>::Decode(j["layer"], go->layer, *this, path + "/layer");
-        if (go->layer < 0 || go->layer > 31) Fail(path + "/layer", "layer must be 0 to 31");
-    }
-    if (j.contains("active")) {
-        bool active = true;
-        FieldCodec<bool>::Decode(j["active"], active, *this, path + "/active");
-        go->activeSelf_ = active;
-    }
-    if (j.contains("transform")) ReadTransform(*go, j["transform"], path + "/transform");
-
-    if (j.contains("components")) {
-        const Json& comps = j["components"];
-        if (!comps.is_array())
-            Fail(path + "/components", "expected an array");
-        else
-            for (size_t i = 0; i < comps.size(); ++i) BuildComponent(*go, comps[i], path + "/components/" + std::to_string(i));
-    }
-    if (j.contains("children")) {
-        const Json& kids = j["children"];
-        if (!kids.is_array())
-            Fail(path + "/children", "expected an array");
-        else
-            for (size_t i = 0; i < kids.size(); ++i) BuildObject(kids[i], path + "/children/" + std::to_string(i), &go->transform());
+    // From here on the object exists and is discarded with the build, so a fault is caught here.
+    try {
+        FillObject(*go, j, depth);
+    } catch (const std::exception& e) {
+        Fail(path_, "cannot be read: " + JsonReader::Describe(e));
     }
     return go;
 }
 
-void ContentBuilder::ReadTransform(GameObject& go, const Json& j, const std::string& path) {
+void ContentBuilder::FillObject(GameObject& object, const Json& j, int depth) {
+    GameObject* go = &object;
+    if (j.contains("tag")) FieldCodec<std::string>::Decode(j["tag"], go->tag, *this, path_ + "/tag");
+    if (j.contains("layer")) {
+        FieldCodec<int32_t>::Decode(j["layer"], go->layer, *this, path_ + "/layer");
+        if (go->layer < 0 || go->layer > 31) Fail(path_ + "/layer", "layer must be 0 to 31");
+    }
+    if (j.contains("active")) {
+        bool active = true;
+        FieldCodec<bool>::Decode(j["active"], active, *this, path_ + "/active");
+        go->activeSelf_ = active;
+    }
+    if (j.contains("transform")) {
+        PathStep step(path_, "/transform");
+        ReadTransform(*go, j["transform"]);
+    }
+
+    if (j.contains("components")) {
+        PathStep step(path_, "/components");
+        const Json& comps = j["components"];
+        if (!comps.is_array())
+            Fail(path_, "expected an array");
+        else
+            for (size_t i = 0; i < comps.size(); ++i) {
+                PathStep item(path_, i);
+                BuildComponent(*go, comps[i]);
+            }
+    }
+    if (j.contains("children")) {
+        PathStep step(path_, "/children");
+        const Json& kids = j["children"];
+        if (!kids.is_array())
+            Fail(path_, "expected an array");
+        else if (!kids.empty() && depth >= kMaxChildDepth)
+            Fail(path_, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
+        else
+            for (size_t i = 0; i < kids.size(); ++i) {
+                PathStep item(path_, i);
+                BuildObject(kids[i], &go->transform(), depth + 1);
+            }
+    }
+}
+
+void ContentBuilder::ReadTransform(GameObject& go, const Json& j) {
+    const std::string& path = path_;
     if (!j.is_object()) return Fail(path, "expected an object");
     std::string unknown;
     if (!HasOnlyKeys(j, {"position", "rotation", "scale"}, unknown)) Fail(path + "/" + unknown, "unknown key");
@@ -149,7 +207,8 @@ void ContentBuilder::ReadTransform(GameObject& go, const Json& j, const std::str
     }
 }
 
-void ContentBuilder::BuildComponent(GameObject& go, const Json& j, const std::string& path) {
+void ContentBuilder::BuildComponent(GameObject& go, const Json& j) {
+    const std::string& path = path_;
     if (!j.is_object()) return Fail(path, "expected an object");
     std::string unknown;
     if (!HasOnlyKeys(j, {"type", "enabled", "fields"}, unknown)) Fail(path + "/" + unknown, "unknown key");
@@ -173,7 +232,11 @@ void ContentBuilder::BuildComponent(GameObject& go, const Json& j, const std::st
             Fail(fieldPath, "unknown field of " + typeName);
             continue;
         }
-        f->decode(*c, it.value(), *this, fieldPath);
+        try {
+            f->decode(*c, it.value(), *this, fieldPath);
+        } catch (const std::exception& e) {
+            Fail(fieldPath, "cannot be read: " + JsonReader::Describe(e));
+        }
     }
 }
 

@@ -17,6 +17,10 @@ class Transform;
 // faults is discarded whole, so nothing half-made ever runs.
 class ContentBuilder final : public FieldSink {
 public:
+    // Objects nested deeper than this under one root are a content error: building them
+    // recurses, and no real scene comes near it.
+    static constexpr int kMaxChildDepth = 64;
+
     ContentBuilder(Engine& engine, std::string file);
 
     // {"objects": [...], "settings": {...}}: the roots, or nothing when the scene has faults.
@@ -32,14 +36,18 @@ public:
     std::string TypeName(std::type_index type) const override;
 
 private:
-    GameObject* BuildObject(const Json& j, const std::string& path, Transform* parent);
-    void ReadTransform(GameObject& go, const Json& j, const std::string& path);
-    void BuildComponent(GameObject& go, const Json& j, const std::string& path);
+    // Each reads the value at path_ (the JSON path of j).
+    GameObject* GuardedBuildObject(const Json& j, Transform* parent, int depth);
+    GameObject* BuildObject(const Json& j, Transform* parent, int depth);
+    void FillObject(GameObject& go, const Json& j, int depth);
+    void ReadTransform(GameObject& go, const Json& j);
+    void BuildComponent(GameObject& go, const Json& j);
     bool Finish();
     void Discard();
 
     Engine& engine_;
     std::string file_;
+    std::string path_;  // JSON path of the value being read
     std::vector<GameObject*> roots_;
     std::vector<std::function<void()>> deferred_;
     int errors_ = 0;

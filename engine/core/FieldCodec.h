@@ -1,5 +1,6 @@
 #pragma once
 // Decoders from content JSON to editable field values. Included by TypeRegistry.h.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -18,22 +19,41 @@ struct FieldCodec {
     static_assert(sizeof(M) == 0, "no content decoder for this field type");
 };
 
+// An integer that fits int32_t; false for other values (a huge unsigned one included, which
+// would wrap when read as a signed one).
+inline bool FitsInt32(const Json& v, int32_t& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    } else {
+        auto n = v.get<int64_t>();
+        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
+    }
+    out = static_cast<int32_t>(v.get<int64_t>());
+    return true;
+}
+
 template <>
 struct FieldCodec<int32_t> {
     static void Decode(const Json& v, int32_t& out, FieldSink& sink, const std::string& path) {
         if (!v.is_number_integer()) return sink.Fail(path, "expected an integer");
-        auto n = v.get<int64_t>();
-        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-            return sink.Fail(path, "integer out of range");
-        out = static_cast<int32_t>(n);
+        if (!FitsInt32(v, out)) return sink.Fail(path, "integer out of range");
     }
 };
+
+// A JSON number that a float holds as a finite value; false otherwise (1e300 would become
+// infinity and poison every sum it enters).
+inline bool FloatInRange(const Json& v, float& out) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
 
 template <>
 struct FieldCodec<float> {
     static void Decode(const Json& v, float& out, FieldSink& sink, const std::string& path) {
         if (!v.is_number()) return sink.Fail(path, "expected a number");
-        out = v.get<float>();
+        if (!FloatInRange(v, out)) return sink.Fail(path, "number out of range");
     }
 };
 
@@ -60,11 +80,10 @@ inline bool DecodeFloats(const Json& v, float* out, FieldSink& sink, const std::
         return false;
     }
     for (int i = 0; i < N; ++i) {
-        if (!v[i].is_number()) {
-            sink.Fail(path + "/" + std::to_string(i), "expected a number");
+        if (!v[i].is_number() || !FloatInRange(v[i], out[i])) {
+            sink.Fail(path + "/" + std::to_string(i), v[i].is_number() ? "number out of range" : "expected a number");
             return false;
         }
-        out[i] = v[i].get<float>();
     }
     return true;
 }
@@ -154,8 +173,82 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Decode(const Json& v, E& out, FieldSink& sink, const std::string& path) {
         if (!v.is_number_integer()) return sink.Fail(path, "expected an integer");
-        out = static_cast<E>(v.get<int64_t>());
+        int32_t n = 0;
+        if (!FitsInt32(v, n)) return sink.Fail(path, "integer out of range");
+        out = static_cast<E>(n);
     }
 };
+
+// The values a numeric field accepts, declared where the field is registered:
+// .Field("mass", &Rigidbody::mass, FieldRange::Above(0)). A value outside is a content error
+// naming the range; vectors and lists are checked element by element.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool minOpen = false;  // min itself is refused
+    bool maxOpen = false;
+
+    static constexpr FieldRange AtLeast(double lo) { return {lo, std::numeric_limits<double>::infinity(), false, false}; }
+    static constexpr FieldRange Above(double lo) { return {lo, std::numeric_limits<double>::infinity(), true, false}; }
+    static constexpr FieldRange Between(double lo, double hi) { return {lo, hi, false, false}; }
+    static constexpr FieldRange Inside(double lo, double hi) { return {lo, hi, true, true}; }
+
+    bool Contains(double v) const {
+        return (minOpen ? v > min : v >= min) && (maxOpen ? v < max : v <= max);
+    }
+    std::string Describe() const {
+        auto num = [](double d) {
+            std::string s = std::to_string(d);
+            s.erase(s.find_last_not_of('0') + 1);
+            if (s.back() == '.') s.pop_back();
+            return s;
+        };
+        if (std::isinf(max)) return (minOpen ? "must be above " : "must be at least ") + num(min);
+        return (minOpen ? "must be above " : "must be at least ") + num(min) + (maxOpen ? " and below " : " and at most ") + num(max);
+    }
+};
+
+// Range checks for the field types that hold numbers.
+template <class M>
+struct FieldRangeCheck {
+    static_assert(sizeof(M) == 0, "no range check for this field type");
+};
+
+template <>
+struct FieldRangeCheck<int32_t> {
+    static void Check(int32_t v, const FieldRange& r, FieldSink& sink, const std::string& path) {
+        if (!r.Contains(v)) sink.Fail(path, r.Describe());
+    }
+};
+
+template <>
+struct FieldRangeCheck<float> {
+    static void Check(float v, const FieldRange& r, FieldSink& sink, const std::string& path) {
+        if (!r.Contains(v)) sink.Fail(path, r.Describe());
+    }
+};
+
+template <glm::length_t N>
+struct FieldRangeCheck<glm::vec<N, float, glm::defaultp>> {
+    static void Check(const glm::vec<N, float, glm::defaultp>& v, const FieldRange& r, FieldSink& sink, const std::string& path) {
+        for (glm::length_t i = 0; i < N; ++i)
+            if (!r.Contains(v[i])) return sink.Fail(path + "/" + std::to_string(i), r.Describe());
+    }
+};
+
+template <class E>
+struct FieldRangeCheck<std::vector<E>> {
+    static void Check(const std::vector<E>& v, const FieldRange& r, FieldSink& sink, const std::string& path) {
+        for (size_t i = 0; i < v.size(); ++i) FieldRangeCheck<E>::Check(v[i], r, sink, path + "/" + std::to_string(i));
+    }
+};
+
+// Decodes a field, then holds it to its range. A value that failed to decode keeps its default,
+// which is in range; either fault discards the build.
+template <class M>
+void DecodeInRange(const Json& v, M& out, const FieldRange& range, FieldSink& sink, const std::string& path) {
+    FieldCodec<M>::Decode(v, out, sink, path);
+    FieldRangeCheck<M>::Check(out, range, sink, path);
+}
 
 } // namespace rc

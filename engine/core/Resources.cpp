@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/platform/Log.h"
 
 namespace rc {
@@ -26,6 +27,17 @@ bool SafeResourcePath(std::string_view path) {
 }
 } // namespace
 
+// A loader that meets content it did not expect (a JSON value of another type, a number that
+// does not fit) throws; that is one more content error, never the end of the program.
+std::shared_ptr<const void> Resources::LoadGuarded(const Loader& loader, const fs::path& file, std::string& error) {
+    try {
+        return loader(file, error);
+    } catch (const std::exception& e) {
+        error = file.string() + ": cannot be loaded: " + JsonReader::Describe(e);
+        return nullptr;
+    }
+}
+
 std::shared_ptr<const void> Resources::TryLoad(std::type_index type, std::string_view path, std::string& error) {
     auto key = std::make_pair(type, std::string(path));
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
@@ -42,7 +54,7 @@ std::shared_ptr<const void> Resources::TryLoad(std::type_index type, std::string
         fs::path file = resourcesDir() / (std::string(path) + ext);
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
-        auto res = lit->second.loader(file, error);
+        auto res = LoadGuarded(lit->second.loader, file, error);
         if (res) cache_[key] = res;
         return res;
     }
@@ -65,13 +77,10 @@ std::optional<Json> Resources::ReadJson(const fs::path& file, std::string& error
     }
     std::stringstream buf;
     buf << in.rdbuf();
-    std::string text = buf.str();
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = file.string() + ": malformed JSON: " + e.what();
-        return std::nullopt;
-    }
+    std::string why;
+    auto doc = JsonReader::Parse(buf.str(), why);
+    if (!doc) error = file.string() + ": " + why;
+    return doc;
 }
 
 std::string Resources::DisplayName(const fs::path& file) const { return file.string(); }

@@ -52,6 +52,8 @@ public:
     std::string DisplayName(const std::filesystem::path& file) const;
 
 private:
+    static std::shared_ptr<const void> LoadGuarded(const Loader& loader, const std::filesystem::path& file, std::string& error);
+
     struct Entry {
         std::vector<std::string> extensions;
         Loader loader;

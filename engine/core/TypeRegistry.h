@@ -93,6 +93,15 @@ public:
                                 }});
         return *this;
     }
+    // A numeric field that content may only set within range.
+    template <class M, class C>
+    TypeBuilder& Field(std::string name, M C::*member, FieldRange range) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.fields.push_back({std::move(name), [member, range](Component& c, const Json& v, FieldSink& sink, const std::string& path) {
+                                    DecodeInRange(v, static_cast<T&>(c).*member, range, sink, path);
+                                }});
+        return *this;
+    }
     template <class C>
     TypeBuilder& Op(std::string name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);

@@ -26,8 +26,8 @@ void Canvas::OnDetached() {
 
 void Canvas::Register(TypeRegistry& types) {
     types.Add<Canvas>("Canvas")
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("referenceResolution", &Canvas::referenceResolution, FieldRange::Above(0))
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, FieldRange::Between(0, 1))
         .Field("sortingOrder", &Canvas::sortingOrder);
 }
 

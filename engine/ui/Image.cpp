@@ -16,7 +16,7 @@ void Image::Register(TypeRegistry& types) {
     types.Add<Image>("Image")
         .Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
-        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillAmount", &Image::fillAmount, FieldRange::Between(0, 1))
         .Field("raycastTarget", &Image::raycastTarget);
 }
 

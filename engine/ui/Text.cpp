@@ -15,7 +15,7 @@ void Text::Register(TypeRegistry& types) {
     types.Add<Text>("Text")
         .Field("text", &Text::text)
         .Field("color", &Text::color)
-        .Field("fontSize", &Text::fontSize)
+        .Field("fontSize", &Text::fontSize, FieldRange::Above(0))
         .Field("richText", &Text::richText)
         .Field("alignment", &Text::alignment)
         .Field("raycastTarget", &Text::raycastTarget);

@@ -38,7 +38,7 @@ void CoinAnimationGamePlay::Register(rc::TypeRegistry& types) {
         .Field("scalingCurve", &CoinAnimationGamePlay::scalingCurve)
         .Field("RotSpeedSpeed", &CoinAnimationGamePlay::RotSpeedSpeed)
         .Field("jumpHeight", &CoinAnimationGamePlay::jumpHeight)
-        .Field("duration", &CoinAnimationGamePlay::duration);
+        .Field("duration", &CoinAnimationGamePlay::duration, rc::FieldRange::AtLeast(0));
 }
 
 } // namespace game

@@ -67,9 +67,9 @@ void CoinAnimationUi::Animated(rc::Vec3 collectedCoinposition, int amount) {
 void CoinAnimationUi::Register(rc::TypeRegistry& types) {
     types.Add<CoinAnimationUi>("CoinAnimationUi")
         .Field("animatedCoinTemplate", &CoinAnimationUi::animatedCoinTemplate)
-        .Field("maxCoins", &CoinAnimationUi::maxCoins)
-        .Field("minAnimDuration", &CoinAnimationUi::minAnimDuration)
-        .Field("maxAnimDuration", &CoinAnimationUi::maxAnimDuration)
+        .Field("maxCoins", &CoinAnimationUi::maxCoins, rc::FieldRange::AtLeast(0))
+        .Field("minAnimDuration", &CoinAnimationUi::minAnimDuration, rc::FieldRange::AtLeast(0))
+        .Field("maxAnimDuration", &CoinAnimationUi::maxAnimDuration, rc::FieldRange::AtLeast(0))
         .Field("easeType", &CoinAnimationUi::easeType)
         .Field("targetPosition", &CoinAnimationUi::targetPosition)
         .Op("prepareCoin", &CoinAnimationUi::prepareCoin);

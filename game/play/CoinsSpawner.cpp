@@ -29,7 +29,7 @@ void CoinsSpawner::Register(rc::TypeRegistry& types) {
         .Field("coinSingle", &CoinsSpawner::coinSingle)
         .Field("coinParent", &CoinsSpawner::coinParent)
         .Field("animationCurve", &CoinsSpawner::animationCurve)
-        .Field("animTime", &CoinsSpawner::animTime);
+        .Field("animTime", &CoinsSpawner::animTime, rc::FieldRange::AtLeast(0));
 }
 
 } // namespace game

@@ -67,7 +67,7 @@ void GameManager::RateMe() {
 
 void GameManager::Register(rc::TypeRegistry& types) {
     types.Add<GameManager>("GameManager")
-        .Field("totalLevels", &GameManager::totalLevels)
+        .Field("totalLevels", &GameManager::totalLevels, rc::FieldRange::AtLeast(1))
         .Field("player", &GameManager::player)
         .Field("position", &GameManager::position)
         .Field("currentlvl", &GameManager::currentlvl)

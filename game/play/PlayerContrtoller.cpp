@@ -405,7 +405,7 @@ void PlayerContrtoller::Register(rc::TypeRegistry& types) {
         .Field("glassound2", &PlayerContrtoller::glassound2)
         .Field("Balls", &PlayerContrtoller::Balls)
         .Field("scalingCurve", &PlayerContrtoller::scalingCurve)
-        .Field("winAnimDuration", &PlayerContrtoller::winAnimDuration)
+        .Field("winAnimDuration", &PlayerContrtoller::winAnimDuration, rc::FieldRange::AtLeast(0))
         .Field("pipeSource", &PlayerContrtoller::pipeSource)
         .Op("checkLife", &PlayerContrtoller::checkLife)
         .Op("chanceOnRewardedVideo", &PlayerContrtoller::chanceOnRewardedVideo)

@@ -61,7 +61,7 @@ TEST(GameManager, DrawsTemplatesOneToTotalMinusOne) {
         int totalLevels;
         std::set<std::string> expected;
     };
-    for (const Case& c : {Case{2, {"T1"}}, Case{5, {"T1", "T2", "T3", "T4"}}, Case{1, {"T1"}}, Case{0, {"T1"}}}) {
+    for (const Case& c : {Case{2, {"T1"}}, Case{5, {"T1", "T2", "T3", "T4"}}, Case{1, {"T1"}}}) {
         std::set<std::string> seen;
         for (uint64_t seed = 1; seed <= 60; ++seed) {
             LevelRun run(c.totalLevels, 5, {}, R"(["Skyboxes/A"])", seed);
