@@ -12,6 +12,13 @@ constexpr float kGravity = 9.81f;
 constexpr float kTwoPi = 6.2831853f;
 } // namespace
 
+void ParticleSystem::ReportCycleCap() {
+    if (cycleCapReported_) return;
+    cycleCapReported_ = true;
+    engine().log().Error("ParticleSystem on '" + gameObject().name + "': cycles of " + std::to_string(duration) +
+                         " s are too short; at most " + std::to_string(kMaxCyclesPerStep) + " start in one frame");
+}
+
 void ParticleSystem::Awake() {
     random_.Seed(seed != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(seed)) : engine().random().NextU32());
 }
@@ -86,11 +93,13 @@ void ParticleSystem::Emission(float dt) {
         return;
     }
     float remaining = dt;
+    int cycles = 0;
     while (remaining > 0 && emitting_) {
         float left = duration - cycleTime_;
         bool reachesEnd = remaining >= left;
         float step = reachesEnd ? left : remaining;
-        emitDebt_ += rateOverTime * step;
+        // Bounded so that a huge rate can neither overflow the count nor stall the frame.
+        emitDebt_ = std::min(emitDebt_ + rateOverTime * step, static_cast<float>(kMaxEmitsPerStep));
         auto n = static_cast<int>(std::floor(emitDebt_));
         emitDebt_ -= static_cast<float>(n);
         Emit(n);
@@ -100,6 +109,12 @@ void ParticleSystem::Emission(float dt) {
         if (loop) {
             cycleTime_ = 0;
             Emit(burstCount);
+            // Cycles much shorter than a frame would loop here for ever (a step of 1e-30 s does
+            // not even shrink what remains); the rest of the frame's time is dropped instead.
+            if (++cycles >= kMaxCyclesPerStep) {
+                ReportCycleCap();
+                break;
+            }
         } else {
             cycleTime_ = duration;
             emitting_ = false;

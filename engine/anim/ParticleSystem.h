@@ -36,9 +36,14 @@ struct Particle {
 // gravityModifier x 9.81 m/s^2. Random numbers come from a per-emitter source seeded at Awake
 // from `seed`, or from the engine's random source when seed is 0, so runs repeat exactly.
 // Simulation happens in LateUpdate on game time (unscaledTime: real time), so it stands still
-// while the game is paused.
+// while the game is paused. However short the cycles, at most kMaxCyclesPerStep of them start
+// in one Simulate call (an error line says so once), and rateOverTime adds at most
+// kMaxEmitsPerStep particles per call.
 class ParticleSystem : public Behaviour {
 public:
+    static constexpr int kMaxCyclesPerStep = 64;
+    static constexpr int kMaxEmitsPerStep = 10000;
+
     bool playOnAwake = true;       // = true   play when enabled
     bool loop = false;             // = false  start a new cycle at each end
     float duration = 1;            // = 1      seconds per cycle
@@ -84,6 +89,7 @@ private:
     void Spawn(Vec3 origin, Quat rotation);
     void StepParticles(float dt);
     void Emission(float dt);
+    void ReportCycleCap();
 
     std::vector<Particle> particles_;
     Random random_;
@@ -91,6 +97,7 @@ private:
     bool emitting_ = false;
     float cycleTime_ = 0;
     float emitDebt_ = 0;  // fractional particles owed by rateOverTime
+    bool cycleCapReported_ = false;
 };
 
 } // namespace rc

@@ -17,6 +17,11 @@ using Samples = std::vector<float>;
 constexpr double kMaxSeconds = 30;         // one tone
 constexpr double kMaxClipSeconds = 300;    // a whole clip: music tracks run a minute or more
 constexpr int kMaxDepth = 8;
+constexpr size_t kMaxLayers = 16;          // tones sounding at once in one "layers" list
+constexpr size_t kMaxNotes = 4096;         // entries of one "notes" list
+// All tones of a clip together, layers counted one by one: rendering costs this much however
+// the recipe nests (the music tracks render about 330 seconds).
+constexpr double kMaxRenderedSeconds = 1200;
 
 struct Tone {
     std::string wave = "sine";
@@ -38,6 +43,21 @@ public:
         return Generate(*tone);
     }
 
+    // Seconds of tones a recipe renders, each layer counted, read before anything is rendered.
+    // Parts that are not sound recipes count nothing: rendering reports them.
+    static double ToneSeconds(const Json& r, int depth) {
+        if (depth > kMaxDepth || !r.is_object()) return 0;
+        for (const char* key : {"layers", "notes"}) {
+            if (!r.contains(key)) continue;
+            const Json& list = r[key];
+            double sum = 0;
+            if (list.is_array())
+                for (const Json& part : list) sum += ToneSeconds(part, depth + 1);
+            return sum;
+        }
+        return r.contains("seconds") && r["seconds"].is_number() ? std::max(0.0, r["seconds"].get<double>()) : 0;
+    }
+
 private:
     std::nullopt_t Fail(const std::string& path, const std::string& what) {
         error = path + ": " + what;
@@ -50,6 +70,8 @@ private:
         std::string listPath = path + "/" + key;
         if (!list.is_array() || list.empty()) return Fail(listPath, "expected a non-empty array of recipes");
         bool layered = std::string_view(key) == "layers";
+        if (layered && list.size() > kMaxLayers) return Fail(listPath, "more than " + std::to_string(kMaxLayers) + " layers");
+        if (!layered && list.size() > kMaxNotes) return Fail(listPath, "more than " + std::to_string(kMaxNotes) + " notes");
         Samples out;
         for (size_t i = 0; i < list.size(); ++i) {
             auto part = Render(list[i], listPath + "/" + std::to_string(i), depth + 1);
@@ -147,6 +169,10 @@ private:
 } // namespace
 
 std::shared_ptr<AudioClip> SynthesizeClip(const Json& recipe, std::string name, const std::string& jsonPath, std::string& error) {
+    if (Synth::ToneSeconds(recipe, 0) > kMaxRenderedSeconds) {
+        error = jsonPath + ": renders more than " + std::to_string(static_cast<int>(kMaxRenderedSeconds)) + " seconds of tones in all";
+        return nullptr;
+    }
     Synth synth;
     auto samples = synth.Render(recipe, jsonPath, 0);
     if (!samples) {

@@ -21,7 +21,9 @@ namespace rc {
 //   volume   = 0.8      peak, 0..1
 //   seed     = 1        noise seed: the same recipe always renders the same samples
 // {"layers": [recipe, ...]} mixes recipes over each other (as long as the longest);
-// {"notes": [recipe, ...]} plays them one after another. Both nest.
+// {"notes": [recipe, ...]} plays them one after another. Both nest, 8 deep; a "layers" list
+// holds at most 16 recipes, a "notes" list 4096, and a clip renders at most 1200 seconds of
+// tones in all (each layer counted), so no recipe can take minutes to render.
 // Null with "<jsonPath>/...: what is wrong" for a bad recipe.
 std::shared_ptr<AudioClip> SynthesizeClip(const nlohmann::json& recipe, std::string name, const std::string& jsonPath,
                                           std::string& error);

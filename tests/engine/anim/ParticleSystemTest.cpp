@@ -287,3 +287,45 @@ TEST(Particles, ContentSetsFieldsAndOperationsRunByName) {
     go->SendMessage("Clear");
     EXPECT_EQ(ps->particleCount(), 0);
 }
+
+struct RunawayCase {
+    const char* name;
+    float duration;
+    float rateOverTime;
+    int burstCount;
+    bool reportsCycles;  // an error line names the emitter
+};
+void PrintTo(const RunawayCase& c, std::ostream* os) { *os << c.name; }
+
+class RunawayEmitters : public ::testing::TestWithParam<RunawayCase> {};
+
+// Settings that would spin the emission loop for ever, or overflow the particle count, still
+// end every frame with at most maxParticles particles.
+TEST_P(RunawayEmitters, EveryFrameEndsAndTheCountStaysBounded) {
+    const RunawayCase& c = GetParam();
+    Emitter w;
+    ParticleSystem* ps = w.Make([&](ParticleSystem& p) {
+        p.loop = true;
+        p.duration = c.duration;
+        p.rateOverTime = c.rateOverTime;
+        p.burstCount = c.burstCount;
+        p.maxParticles = 500;
+        p.startLifetime = 0.05f;
+    });
+    for (int i = 0; i < 10; ++i) {
+        w.Step(1);
+        EXPECT_LE(ps->particleCount(), 500);
+    }
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_GT(ps->particleCount(), 0);
+    int lines = 0;
+    for (const auto& l : w.log.Captured()) lines += l.text.find("ParticleSystem on 'Emitter': cycles of ") == 0;
+    EXPECT_EQ(lines, c.reportsCycles ? 1 : 0) << "reported once, not every frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Anim, RunawayEmitters,
+                         ::testing::Values(RunawayCase{"TinyCycles", 1e-30f, 0, 1, true},
+                                           RunawayCase{"CyclesOfAMicrosecond", 1e-6f, 10, 1, true},
+                                           RunawayCase{"HugeRate", 1, 3e38f, 0, false},
+                                           RunawayCase{"HugeRateTinyCycles", 1e-20f, 3e38f, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });

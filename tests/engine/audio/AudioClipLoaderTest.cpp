@@ -56,7 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"NotAnObject", "Sounds/List.json", "[1, 2]", "not a clip"},
                       LoadCase{"NoRecipe", "Sounds/Empty.json", R"({"kind": "clip"})", "/synth: a clip needs a synth recipe"},
                       LoadCase{"BadRecipe", "Sounds/Bad.json", R"({"kind": "clip", "synth": {"notes": [{"wave": "hum", "seconds": 1}]}})",
-                               "/synth/notes/0/wave: expected one of sine, square, saw, triangle, noise, rest"}),
+                               "/synth/notes/0/wave: expected one of sine, square, saw, triangle, noise, rest"},
+                      LoadCase{"HeavyRecipe", "Sounds/Heavy.json",
+                               [] {
+                                   std::string layer = R"({"notes":[{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30}]})";
+                                   std::string all = R"({"kind": "clip", "synth": {"layers": [)" + layer;
+                                   for (int i = 1; i < 9; ++i) all += "," + layer;
+                                   return all + "]}}";
+                               }(),
+                               "/synth: renders more than 1200 seconds of tones in all"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipLoader, WavWinsOverRecipeOfTheSameName) {

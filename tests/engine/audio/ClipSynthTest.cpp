@@ -148,3 +148,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"TooDeep", R"({"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"notes":[{"seconds":1}]}]}]}]}]}]}]}]}]})",
                   "/synth/notes/0/notes/0/notes/0/notes/0/notes/0/notes/0/notes/0/notes/0/notes/0: nested too deeply"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+std::string Layers(int n, const std::string& part) {
+    std::string out = R"({"layers":[)";
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + part;
+    return out + "]}";
+}
+std::string Notes(int n, const std::string& part) {
+    std::string out = R"({"notes":[)";
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + part;
+    return out + "]}";
+}
+
+struct HeavyRecipe {
+    std::string name;
+    std::string recipe;
+    std::string error;  // empty: renders
+};
+void PrintTo(const HeavyRecipe& c, std::ostream* os) { *os << c.name; }
+
+class SynthLimits : public ::testing::TestWithParam<HeavyRecipe> {};
+
+} // namespace
+
+// Recipes small to write but costly to render are refused before any sample is made.
+TEST_P(SynthLimits, BoundWhatARecipeMayCost) {
+    std::string error;
+    auto clip = Synth(GetParam().recipe.c_str(), &error);
+    EXPECT_EQ(clip == nullptr, !GetParam().error.empty());
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, SynthLimits,
+    ::testing::Values(HeavyRecipe{"SixteenLayers", Layers(16, R"({"seconds":0.01})"), ""},
+                      HeavyRecipe{"SeventeenLayers", Layers(17, R"({"seconds":0.01})"), "/synth/layers: more than 16 layers"},
+                      HeavyRecipe{"TooManyNotes", Notes(4097, R"({"seconds":0.0001})"), "/synth/notes: more than 4096 notes"},
+                      HeavyRecipe{"LayersOfLongNotes", Layers(16, Notes(10, R"({"seconds":30})")),
+                                  "/synth: renders more than 1200 seconds of tones in all"},
+                      HeavyRecipe{"NestedLayersOfLongTones", Layers(16, Layers(16, Layers(16, R"({"seconds":30})"))),
+                                  "/synth: renders more than 1200 seconds of tones in all"}),
+    [](const auto& info) { return info.param.name; });
