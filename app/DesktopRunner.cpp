@@ -10,6 +10,7 @@
 
 #include "app/DesktopInput.h"
 #include "app/DesktopLife.h"
+#include "app/ErrorScreen.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
@@ -135,11 +136,16 @@ int RunDesktop(const RunOptions& options) {
     };
     resize();
 
-    if (!engine.scenes().LoadNow(options.scene)) {
-        engine.Fail("cannot start: scene '" + options.scene + "' could not be loaded");
-        engine.Shutdown();
-        return engine.exitCode();
-    }
+    if (!engine.scenes().LoadNow(options.scene)) engine.Fail("cannot start: scene '" + options.scene + "' could not be loaded");
+    // A fault that ends the game (the scene or its level template cannot be built) is shown in
+    // the window until the player closes it; the exit code stays 1.
+    bool showingFault = false;
+    auto showFault = [&] {
+        if (showingFault || !engine.quitRequested() || engine.failure().empty()) return;
+        showingFault = true;
+        ErrorScreen::Show(engine, engine.failure());
+    };
+    showFault();
 
     const bool capture = !options.screenshot.empty();
     const int frameLimit = capture ? std::max(options.frames, 1) : -1;
@@ -148,7 +154,7 @@ int RunDesktop(const RunOptions& options) {
     DesktopLife life;
     bool quit = false;
     Uint64 last = SDL_GetPerformanceCounter();
-    while (!quit && !engine.quitRequested() && (frameLimit < 0 || static_cast<int>(frameMs.size()) < frameLimit)) {
+    while (!quit && (showingFault || !engine.quitRequested()) && (frameLimit < 0 || static_cast<int>(frameMs.size()) < frameLimit)) {
         SDL_Event event;
         // While in the background the loop sleeps on events instead of drawing.
         bool got = life.paused() ? SDL_WaitEventTimeout(&event, 250) : SDL_PollEvent(&event);
@@ -166,6 +172,7 @@ int RunDesktop(const RunOptions& options) {
         last = now;
         // The first frame has no previous one to measure from.
         engine.Frame(frameMs.empty() ? 1.0 / 60 : seconds);
+        showFault();
         if (capture && static_cast<int>(frameMs.size()) + 1 == frameLimit && !SaveScreenshot(log, renderer, options.screenshot))
             engine.Quit(1);
         SDL_GL_SwapWindow(window.get());

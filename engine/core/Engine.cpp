@@ -452,6 +452,7 @@ void Engine::Shutdown() {
 
 void Engine::Fail(std::string message) {
     log_->Error(message);
+    if (failure_.empty()) failure_ = message;
     quitRequested_ = true;
     exitCode_ = 1;
 }

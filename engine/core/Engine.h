@@ -110,6 +110,8 @@ public:
     int exitCode() const { return exitCode_; }
     // A fault that ends the program (a scene that cannot be built).
     void Fail(std::string message);
+    // The first fault passed to Fail, for a window to show; empty when there was none.
+    const std::string& failure() const { return failure_; }
 
     // Used by content building and the scene manager.
     void Activate(GameObject& root);
@@ -177,6 +179,7 @@ private:
     bool quitRequested_ = false;
     bool quitHooksRun_ = false;
     int exitCode_ = 0;
+    std::string failure_;
     uint64_t sceneId_ = 0;
     uint64_t nextCreationOrder_ = 0;
 

@@ -37,8 +37,12 @@ void GameManager::ChangeSkybox() {
 
 void GameManager::PlaceLevel() {
     int number = engine().random().Range(1, totalLevels);
-    auto prefab = engine().resources().Load<rc::Prefab>(TemplatePath(number));
+    std::string path = TemplatePath(number);
+    auto prefab = engine().resources().Load<rc::Prefab>(path);
     currentlvl = engine().Instantiate(prefab.get(), position.get());
+    // A run without its course cannot be played: the fault ends the program (a window shows
+    // it) instead of leaving an empty world that looks like a game.
+    if (!currentlvl) engine().Fail("GameManager: level template '" + path + "' cannot be built");
 }
 
 void GameManager::Tutorial() {

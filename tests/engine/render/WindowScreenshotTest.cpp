@@ -204,3 +204,35 @@ TEST_F(GameplayScreenshot, ShowsSkyCourseBallAndTheLevelLabel) {
 
 } // namespace
 } // namespace rc
+
+namespace rc {
+namespace {
+
+// A gameplay scene whose level template cannot be built.
+struct BrokenLevelScene {
+    static constexpr const char* kRun = "--content " ROLLCOURSE_TEST_FIXTURES "/broken-level";
+};
+
+class WindowErrorScreen : public ScreenshotSuite<BrokenLevelScene> {};
+
+bool DarkRed(Rgb c) { return c.r > 60 && c.r < 130 && c.g < 40 && c.b < 40; }
+TEST_F(WindowErrorScreen, ShowsTheFaultInsteadOfAnEmptyWorld) {
+    EXPECT_TRUE(Contains(shot().output, "error: GameManager: level template 'Levels/Level1' cannot be built")) << shot().output;
+    int red = 0, samples = 0;
+    for (int y = 0; y < shot().height; y += 8)
+        for (int x = 0; x < shot().width; x += 8, ++samples) red += DarkRed(shot().at(x, y));
+    EXPECT_GT(red, samples * 8 / 10) << "the panel covers the window";
+    // The title near the top and the message under it are white text.
+    auto whiteIn = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < shot().width; ++x) n += White(shot().at(x, y));
+        return n;
+    };
+    EXPECT_GT(whiteIn(96, 192), 300) << "title";
+    EXPECT_GT(whiteIn(211, 330), 300) << "message";
+    EXPECT_EQ(whiteIn(600, 960), 0) << "nothing of the world shows below the message";
+}
+
+} // namespace
+} // namespace rc

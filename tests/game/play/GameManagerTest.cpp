@@ -120,7 +120,7 @@ TEST(GameManager, FirstUseLift) {
     EXPECT_FLOAT_EQ(run.engine->FindPath("Player")->transform().position().y, 6.f);
 }
 
-TEST(GameManager, MissingTemplateLeavesCurrentLevelEmpty) {
+TEST(GameManager, MissingTemplateLeavesCurrentLevelEmptyAndEndsTheRunWithAnError) {
     LevelRun run(4, 2);  // templates 3 is missing
     bool sawMissing = false;
     for (int i = 0; i < 40 && !sawMissing; ++i) {
@@ -130,10 +130,14 @@ TEST(GameManager, MissingTemplateLeavesCurrentLevelEmpty) {
         if (run.placed().empty()) {
             sawMissing = true;
             EXPECT_TRUE(run.log.Contains("Resources: no resource at 'Levels/Level3'"));
+            EXPECT_TRUE(run.log.Contains("GameManager: level template 'Levels/Level3' cannot be built"));
+            EXPECT_TRUE(run.engine->quitRequested());
+            EXPECT_EQ(run.engine->exitCode(), 1);
+        } else {
+            EXPECT_FALSE(run.engine->quitRequested());
         }
     }
     EXPECT_TRUE(sawMissing);
-    EXPECT_FALSE(run.engine->quitRequested());
 }
 
 TEST(GameManager, NextLevelReloadsWithANewDrawAndKeepsTheLevelCounter) {
