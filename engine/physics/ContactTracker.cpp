@@ -35,15 +35,20 @@ ContactEvent::Side SideOf(Collider& c) {
 
 } // namespace
 
-std::vector<ContactEvent> ContactTracker::Update(PhysicsWorld& world) {
-    // Touching pairs of this step, with their points seen from the smaller key. A manifold's
-    // points nearly always belong to one pair, so they are appended to the last entry and the
-    // few pairs split over several manifolds (compound bodies) are merged after sorting.
-    struct Touch {
-        Key key;
-        ContactEvent event;
-    };
-    std::vector<Touch> touches;
+std::span<const ContactEvent> ContactTracker::Update(PhysicsWorld& world) {
+    Collect(world);
+    MergeRepeats();
+    Diff();
+    return events_;
+}
+
+// Touching pairs of this step, with their points seen from the smaller key. A manifold's points
+// nearly always belong to one pair, so they are appended to the last pair met; the few pairs
+// split over several manifolds (compound bodies) are merged after sorting.
+void ContactTracker::Collect(PhysicsWorld& world) {
+    found_.clear();
+    touches_.clear();
+    points_.clear();
     btDispatcher& dispatcher = world.dispatcher();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -60,65 +65,85 @@ std::vector<ContactEvent> ContactTracker::Update(PhysicsWorld& world) {
                 normal = -normal;
             }
             Key key{KeyOf(*s0->collider), KeyOf(*s1->collider)};
-            if (touches.empty() || touches.back().key != key) {
-                Touch t{key, {}};
-                t.event.a = SideOf(*s0);
-                t.event.b = SideOf(*s1);
-                t.event.trigger = s0->built.trigger || s1->built.trigger;
-                touches.push_back(std::move(t));
+            if (touches_.empty() || touches_.back().key != key) {
+                touches_.push_back({key, static_cast<uint32_t>(found_.size())});
+                ContactEvent& e = found_.emplace_back();
+                e.a = SideOf(*s0);
+                e.b = SideOf(*s1);
+                e.trigger = s0->built.trigger || s1->built.trigger;
+                e.firstContact = static_cast<uint32_t>(points_.size());
             }
-            ContactEvent& e = touches.back().event;
+            ContactEvent& e = found_.back();
             if (e.trigger) continue;  // overlaps have no points to report
-            ContactPoint cp;
+            ContactPoint& cp = points_.emplace_back();
             cp.point = (ToVec3(pt.getPositionWorldOnA()) + ToVec3(pt.getPositionWorldOnB())) * 0.5f;
             cp.normal = normal;
             cp.thisCollider = s0->collider;
             cp.otherCollider = s1->collider;
             cp.separation = pt.getDistance();
-            e.contacts.push_back(cp);
+            ++e.contactCount;
         }
     }
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+}
+
+// Sorts the pairs by key (first meeting breaks ties, so the order is the same every run) and
+// gives each repeated pair all its points in one run at the end of the point list.
+void ContactTracker::MergeRepeats() {
+    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
     size_t kept = 0;
-    for (size_t i = 0; i < touches.size(); ++i) {
-        if (kept > 0 && touches[kept - 1].key == touches[i].key) {
-            auto& into = touches[kept - 1].event.contacts;
-            auto& from = touches[i].event.contacts;
-            into.insert(into.end(), from.begin(), from.end());
-        } else {
-            if (kept != i) touches[kept] = std::move(touches[i]);
-            ++kept;
+    for (size_t i = 0; i < touches_.size();) {
+        size_t end = i + 1;
+        while (end < touches_.size() && touches_[end].key == touches_[i].key) ++end;
+        if (end - i > 1) {
+            ContactEvent& into = found_[touches_[i].order];
+            auto first = static_cast<uint32_t>(points_.size());
+            for (size_t j = i; j < end; ++j) {
+                const ContactEvent& from = found_[touches_[j].order];
+                for (uint32_t p = 0; p < from.contactCount; ++p) {
+                    ContactPoint copy = points_[from.firstContact + p];  // the list may grow under it
+                    points_.push_back(copy);
+                }
+            }
+            into.firstContact = first;
+            into.contactCount = static_cast<uint32_t>(points_.size()) - first;
         }
+        touches_[kept++] = touches_[i];
+        i = end;
     }
-    touches.resize(kept);
+    touches_.resize(kept);
+}
 
-    std::vector<ContactEvent> events;
-    std::vector<Pair> current;
-    current.reserve(touches.size());
-    for (const Touch& t : touches) current.push_back({t.key, t.event.a.ref, t.event.b.ref, t.event.trigger});
-
-    // A pair that went away, or turned from solid to trigger or back, has ended. Pairs whose
-    // collider was destroyed are dropped without a word.
-    auto find = [](const std::vector<Pair>& pairs, const Key& key, bool trigger) {
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, const Key& k) { return p.key < k; });
-        return it != pairs.end() && it->key == key && it->trigger == trigger;
-    };
+// A pair that went away, or turned from solid to trigger or back, has ended. Pairs whose
+// collider was destroyed are dropped without a word. Both lists are sorted by key, so one walk
+// of each finds what is old and what is new.
+void ContactTracker::Diff() {
+    events_.clear();
+    current_.clear();
+    for (const Touch& t : touches_) {
+        const ContactEvent& e = found_[t.order];
+        current_.push_back({t.key, e.a.ref, e.b.ref, e.trigger});
+    }
+    auto same = [](const Pair& x, const Pair& y) { return x.key == y.key && x.trigger == y.trigger; };
+    size_t c = 0;
     for (const Pair& p : previous_) {
-        if (find(current, p.key, p.trigger) || !p.a || !p.b) continue;
-        ContactEvent e;
+        while (c < current_.size() && current_[c].key < p.key) ++c;
+        if ((c < current_.size() && same(current_[c], p)) || !p.a || !p.b) continue;
+        ContactEvent& e = events_.emplace_back();
         e.phase = ContactEvent::Phase::Exit;
         e.trigger = p.trigger;
         e.a = SideOf(*p.a);
         e.b = SideOf(*p.b);
-        events.push_back(std::move(e));
     }
-    events.reserve(events.size() + touches.size());
-    for (Touch& t : touches) {
-        t.event.phase = find(previous_, t.key, t.event.trigger) ? ContactEvent::Phase::Stay : ContactEvent::Phase::Enter;
-        events.push_back(std::move(t.event));
+    size_t q = 0;
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        const Pair& now = current_[i];
+        while (q < previous_.size() && previous_[q].key < now.key) ++q;
+        ContactEvent& e = events_.emplace_back(found_[touches_[i].order]);
+        e.phase = q < previous_.size() && same(previous_[q], now) ? ContactEvent::Phase::Stay : ContactEvent::Phase::Enter;
     }
-    previous_ = std::move(current);
-    return events;
+    previous_.swap(current_);
 }
 
 } // namespace rc

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
-#include <optional>
+#include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -16,32 +17,31 @@ Physics::~Physics() = default;
 void Physics::FixedStep(Engine&, float dt) {
     world_->Step(dt, gravity);
     ++steps_;
-    std::vector<ContactEvent> events = contacts_->Update(*world_);
+    std::span<const ContactEvent> events = contacts_->Update(*world_);
     if (!events.empty()) Dispatch(events);
 }
 
 namespace {
 
-Collision CollisionFor(const ContactEvent& e, bool fromB) {
+// Fills c (whose point list keeps its storage from call to call) for the receiver on side a or b.
+void FillCollision(Collision& c, const ContactEvent& e, std::span<const ContactPoint> points, bool fromB) {
     const ContactEvent::Side& self = fromB ? e.b : e.a;
     const ContactEvent::Side& other = fromB ? e.a : e.b;
-    Collision c;
     c.collider = other.collider;
     c.rigidbody = other.body;
     GameObject& go = other.body ? other.body->gameObject() : other.collider->gameObject();
     c.gameObject = &go;
     c.transform = &go.transform();
     c.relativeVelocity = other.velocity - self.velocity;
-    c.contacts = e.contacts;
+    c.contacts.assign(points.begin(), points.end());
     if (fromB)
         for (ContactPoint& p : c.contacts) {
             std::swap(p.thisCollider, p.otherCollider);
             p.normal = -p.normal;
         }
-    return c;
 }
 
-void Call(Behaviour& b, const ContactEvent& e, bool fromB, std::optional<Collision>& collision) {
+void Call(Behaviour& b, const ContactEvent& e, bool fromB, const Collision& collision) {
     Collider& other = *(fromB ? e.a : e.b).collider;
     if (e.trigger) {
         switch (e.phase) {
@@ -51,37 +51,55 @@ void Call(Behaviour& b, const ContactEvent& e, bool fromB, std::optional<Collisi
         }
         return;
     }
-    if (!collision) collision = CollisionFor(e, fromB);
     switch (e.phase) {
-    case ContactEvent::Phase::Enter: return b.OnCollisionEnter(*collision);
-    case ContactEvent::Phase::Stay: return b.OnCollisionStay(*collision);
-    case ContactEvent::Phase::Exit: return b.OnCollisionExit(*collision);
-    }
-}
-
-void Deliver(const ContactEvent& e, bool fromB) {
-    const ContactEvent::Side& self = fromB ? e.b : e.a;
-    if (!self.ref) return;
-    GameObject* objects[2] = {&self.collider->gameObject(), nullptr};
-    if (self.bodyRef && &self.body->gameObject() != objects[0]) objects[1] = &self.body->gameObject();
-    std::optional<Collision> collision;
-    for (GameObject* go : objects) {
-        Ref<GameObject> object(go);
-        if (!object || !object->activeInHierarchy()) continue;
-        std::vector<Ref<Behaviour>> receivers;
-        for (const auto& c : object->components())
-            if (c->alive())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
-        for (const Ref<Behaviour>& r : receivers) {
-            if (!self.ref || !object || !object->activeInHierarchy()) break;
-            if (r) Call(*r, e, fromB, collision);
-        }
+    case ContactEvent::Phase::Enter: return b.OnCollisionEnter(collision);
+    case ContactEvent::Phase::Stay: return b.OnCollisionStay(collision);
+    case ContactEvent::Phase::Exit: return b.OnCollisionExit(collision);
     }
 }
 
 } // namespace
 
-void Physics::Dispatch(std::vector<ContactEvent>& events) {
+bool Physics::IsBehaviour(const Component& c) {
+    // dynamic_cast compares type names; a component's type decides once per type.
+    const std::type_info* type = &typeid(c);
+    auto it = std::lower_bound(behaviourTypes_.begin(), behaviourTypes_.end(), type,
+                               [](const std::pair<const std::type_info*, bool>& e, const std::type_info* t) { return e.first < t; });
+    if (it != behaviourTypes_.end() && it->first == type) return it->second;
+    bool is = dynamic_cast<const Behaviour*>(&c) != nullptr;
+    behaviourTypes_.insert(it, {type, is});
+    return is;
+}
+
+void Physics::Deliver(const ContactEvent& e, bool fromB) {
+    const ContactEvent::Side& self = fromB ? e.b : e.a;
+    if (!self.ref) return;
+    GameObject* objects[2] = {&self.collider->gameObject(), nullptr};
+    if (self.bodyRef && &self.body->gameObject() != objects[0]) objects[1] = &self.body->gameObject();
+    bool filled = false;
+    for (GameObject* go : objects) {
+        Ref<GameObject> object(go);
+        if (!object || !object->activeInHierarchy()) continue;
+        // The receivers are taken before the first call, which may add or remove components.
+        // They go on the shared list above any a nested delivery left there.
+        size_t first = receivers_.size();
+        for (const auto& c : object->components())
+            if (c->alive() && IsBehaviour(*c)) receivers_.emplace_back(static_cast<Behaviour*>(c.get()));
+        for (size_t i = first; i < receivers_.size(); ++i) {
+            if (!self.ref || !object || !object->activeInHierarchy()) break;
+            Behaviour* b = receivers_[i].get();
+            if (!b) continue;
+            if (!e.trigger && !filled) {
+                FillCollision(collision_, e, contacts_->ContactsOf(e), fromB);
+                filled = true;
+            }
+            Call(*b, e, fromB, collision_);
+        }
+        receivers_.resize(first);
+    }
+}
+
+void Physics::Dispatch(std::span<const ContactEvent> events) {
     for (const ContactEvent& e : events) {
         Deliver(e, false);
         Deliver(e, true);
@@ -89,11 +107,29 @@ void Physics::Dispatch(std::vector<ContactEvent>& events) {
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, uint32_t layerMask) {
-    return world_->OverlapSphere(center, radius, layerMask, queriesHitTriggers);
+    return OverlapSphere(center, radius, layerMask, queriesHitTriggers);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) {
-    return world_->OverlapSphere(center, radius, layerMask, includeTriggers);
+    std::vector<Collider*> found;
+    world_->OverlapSphere(center, radius, layerMask, includeTriggers, found);
+    return found;
+}
+
+size_t Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask) {
+    return world_->OverlapSphere(center, radius, layerMask, queriesHitTriggers, out);
+}
+
+size_t Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask, bool includeTriggers) {
+    return world_->OverlapSphere(center, radius, layerMask, includeTriggers, out);
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, uint32_t layerMask) {
+    return world_->CheckSphere(center, radius, layerMask, queriesHitTriggers);
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) {
+    return world_->CheckSphere(center, radius, layerMask, includeTriggers);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask) {

@@ -2,6 +2,9 @@
 // The public header of the physics layer: what a behaviour file includes.
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -22,6 +25,8 @@
 
 namespace rc {
 
+class Behaviour;
+class Component;
 class ContactTracker;
 class Engine;
 class Log;
@@ -56,9 +61,16 @@ public:
 
     void FixedStep(Engine& engine, float dt) override;
 
-    // Colliders touching or inside the sphere, on layers of the mask.
+    // Colliders touching or inside the sphere, on layers of the mask. Queries see every change
+    // made since the last step (moved transforms, new or disabled colliders).
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers);
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers);
+    // The same into out (cleared first); a caller that keeps out allocates nothing once warm.
+    size_t OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask = kAllLayers);
+    size_t OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask, bool includeTriggers);
+    // Whether any collider touches or is inside the sphere; stops at the first.
+    bool CheckSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers);
+    bool CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers);
     // The nearest hit along the ray within maxDistance (infinity allowed).
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask = kAllLayers);
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask, bool includeTriggers);
@@ -71,8 +83,8 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
-    // Brings the world up to date with the scene (new components, moved transforms) without a
-    // step. Queries do it themselves.
+    // Brings the world up to date with the scene (new components, moved transforms, edited
+    // fields) without a step. Queries see moves and new components by themselves.
     void SyncTransforms();
     int objectsInWorld() const;
     int64_t stepCount() const { return steps_; }
@@ -81,11 +93,17 @@ public:
     PhysicsWorld& world() { return *world_; }
 
 private:
-    void Dispatch(std::vector<ContactEvent>& events);
+    void Dispatch(std::span<const ContactEvent> events);
+    void Deliver(const ContactEvent& e, bool fromB);
+    bool IsBehaviour(const Component& c);
 
     std::unique_ptr<PhysicsWorld> world_;
     std::unique_ptr<ContactTracker> contacts_;
     int64_t steps_ = 0;
+    // Kept from step to step so that delivering callbacks allocates nothing once warm.
+    std::vector<Ref<Behaviour>> receivers_;
+    Collision collision_;
+    std::vector<std::pair<const std::type_info*, bool>> behaviourTypes_;  // sorted by address
 };
 
 // Registers "Rigidbody", "SphereCollider", "BoxCollider", "CapsuleCollider", "MeshCollider" and
