@@ -49,6 +49,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_ || destroying_) return;
     activeInHierarchy_ = now;
+    if (TransformWatcher* w = transform_.watcher()) w->TransformChanged(transform_);
     // Index loops: a hook may add components or children while we walk.
     for (size_t i = 0; i < components_.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()); b && b->alive()) engine_->RefreshRunnable(*b);

@@ -19,6 +19,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
@@ -26,6 +27,7 @@ Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localR
 void Transform::SetRotation(Quat world) {
     world = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    Changed();
 }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -39,7 +41,7 @@ void Transform::Rotate(Vec3 eulerDegrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(r * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * r);
+        SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
@@ -75,7 +77,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                            parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                            parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
     }
+    Changed();
     owner_->UpdateActiveInHierarchy(!parent_ || parent_->gameObject().activeInHierarchy());
+}
+
+void Transform::TellWatchers() {
+    if (watcher_) watcher_->TransformChanged(*this);
+    // Index loop: a watcher does not edit the hierarchy, but stays safe if one ever does.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->Changed();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -8,6 +8,18 @@
 namespace rc {
 
 class GameObject;
+class Transform;
+
+// Told when the world pose, scale, parent or active state of a transform it watches may have
+// changed: an edit of that transform or of one above it. A transform has at most one watcher
+// (the physics world, which so syncs only what moved).
+class TransformWatcher {
+public:
+    virtual void TransformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 // Position, rotation and scale of a game object, local to its parent.
 class Transform final : public Object {
@@ -17,13 +29,25 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        Changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
     Vec3 localEulerAngles() const { return EulerDegreesFromQuat(localRotation_); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = QuatFromEulerDegrees(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = QuatFromEulerDegrees(degrees);
+        Changed();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -58,10 +82,18 @@ public:
     Transform& root();
     bool NameIs(std::string_view name) const;
 
+    TransformWatcher* watcher() const { return watcher_; }
+    void SetWatcher(TransformWatcher* w) { watcher_ = w; }
+    // Tells the watchers of this transform and of every one below it.
+    void Changed() {
+        if (watcher_ || !children_.empty()) TellWatchers();
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    void TellWatchers();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -69,6 +101,7 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    TransformWatcher* watcher_ = nullptr;
 };
 
 } // namespace rc
