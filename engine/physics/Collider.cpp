@@ -23,6 +23,12 @@ void Collider::OnDetached() {
     physics_ = nullptr;
 }
 
+void Collider::SetEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (physics_) physics_->world().Touch(*this);  // queries before the next step see it
+}
+
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
 Bounds Collider::bounds() const {

@@ -23,7 +23,7 @@ public:
     Vec3 center{0};          // = 0       offset of the shape in the object's local (scaled) space
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool on) { enabled_ = on; }
+    void SetEnabled(bool on);
     // The nearest Rigidbody on this object or a parent; null for a static collider.
     Rigidbody* attachedRigidbody() const;
     // World-space box around the shape as the physics world last placed it; a point at the

@@ -24,6 +24,7 @@ void LayerFilter::SetLayersCollide(int a, int b, bool collide) {
         matrix_[a] &= ~(1u << b);
         matrix_[b] &= ~(1u << a);
     }
+    everyLayerMeets_ = std::all_of(matrix_.begin(), matrix_.end(), [](uint32_t row) { return row == 0xFFFFFFFFu; });
 }
 
 LayerFilter::Key LayerFilter::KeyOf(const Collider& c) {
@@ -94,6 +95,10 @@ bool LayerFilter::EntriesMeet(const WorldEntry& a, const WorldEntry& b) const {
     } else if (!sa.dynamic && !sb.dynamic) {
         return false;
     }
+    // Bullet asks for every overlapping pair at every step: the common case of a world without
+    // layer or pair rules must not visit the colliders.
+    if (everyLayerMeets_ && ignored_.empty())
+        return !(a.body && a.body->solids.empty()) && !(b.body && b.body->solids.empty());
     // A body's pair goes ahead when any of its colliders may meet any of the other's.
     auto each = [](const WorldEntry& e, auto&& fn) {
         if (e.body) {

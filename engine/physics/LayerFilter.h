@@ -36,6 +36,7 @@ private:
     bool CollidersMeet(const Collider& a, int layerA, const Collider& b, int layerB) const;
 
     std::array<uint32_t, 32> matrix_;   // bit b of matrix_[a]: layers a and b collide
+    bool everyLayerMeets_ = true;       // no layer pair is switched off: colliders need no look
     std::set<std::pair<Key, Key>> ignored_;  // smaller key first
 };
 

@@ -6,15 +6,29 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BulletShape.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace rc {
 
 class Collider;
+class PhysicsWorld;
 class Rigidbody;
 struct BodySlot;
 struct ColliderSlot;
+
+// The components on one transform that the world simulates. It watches the transform, so the
+// world learns of moves, new parents, new scales and active flags without looking at every
+// object: only the transforms marked here are synchronised.
+struct TransformSlot final : TransformWatcher {
+    PhysicsWorld* world = nullptr;
+    Transform* transform = nullptr;
+    BodySlot* body = nullptr;
+    std::vector<ColliderSlot*> colliders;
+    bool dirty = false;  // in the world's list of changed transforms
+    void TransformChanged(Transform& t) override;
+};
 
 // What a Bullet collision object stands for; every object's user pointer points at one.
 struct WorldEntry {
@@ -41,6 +55,8 @@ struct ColliderSlot {
     size_t index = 0;                    // in the world's collider list
     ColliderState built;
     bool fresh = true;                   // must be (re)built whatever the state says
+    bool placed = false;                 // scale, body and place are as the hierarchy says
+    TransformSlot* watch = nullptr;
     bool warned = false;                 // a bad shape has been reported once
     std::unique_ptr<BulletShape> shape;
     std::unique_ptr<btCollisionObject> object;  // standalone only
@@ -66,10 +82,15 @@ struct BodySlot {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;                  // the shape of a body without solid colliders
     std::vector<ColliderSlot*> solids;   // active solid colliders it carries
+    std::vector<ColliderSlot*> triggers; // triggers attached to it
     WorldEntry entry;
     BodyState built;
     bool dirty = true;
     bool inWorld = false;
+    bool awake = false;                  // active at the last write-back
+    TransformSlot* watch = nullptr;
+    Vec3 appliedGravity{0};              // what Bullet was last given, so unchanged values are not re-sent
+    float appliedDrag = -1, appliedAngularDrag = -1, appliedDt = -1;
     int depth = 0;                       // parents above it, for writing poses parents first
     Vec3 syncedPosition{0};              // the transform's pose when last synchronised
     Quat syncedRotation{1, 0, 0, 0};

@@ -60,6 +60,7 @@ PhysicsWorld::PhysicsWorld(Log& log)
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (auto& [t, w] : watched_) w->transform->SetWatcher(nullptr);
     for (auto& s : colliders_) {
         if (s->object) world_.removeCollisionObject(s->object.get());
         s->collider->physics_ = nullptr;
@@ -80,32 +81,90 @@ PhysicsWorld::~PhysicsWorld() {
 
 // ---- registration ----
 
+void TransformSlot::TransformChanged(Transform& t) {
+    // The write-back of a body's own pose changes nothing Bullet does not know, except for the
+    // triggers on its object, which follow it as objects of their own.
+    if (&t == world->writing_ && std::none_of(colliders.begin(), colliders.end(), [](const ColliderSlot* s) { return s->object != nullptr; }))
+        return;
+    world->Changed(*this);
+}
+
+TransformSlot& PhysicsWorld::WatchOf(Transform& t) {
+    auto& w = watched_[&t];
+    if (!w) {
+        w = std::make_unique<TransformSlot>();
+        w->world = this;
+        w->transform = &t;
+        t.SetWatcher(w.get());
+    }
+    return *w;
+}
+
+void PhysicsWorld::Unwatch(TransformSlot*& w) {
+    TransformSlot* slot = std::exchange(w, nullptr);
+    if (!slot || slot->body || !slot->colliders.empty()) return;
+    if (slot->dirty) std::erase(changed_, slot);
+    slot->transform->SetWatcher(nullptr);
+    watched_.erase(slot->transform);
+}
+
+void PhysicsWorld::Changed(TransformSlot& w) {
+    for (ColliderSlot* s : w.colliders) s->placed = false;
+    if (!w.dirty) {
+        w.dirty = true;
+        changed_.push_back(&w);
+    }
+}
+
+void PhysicsWorld::Touch(Collider& c) {
+    if (c.slot_ && c.slot_->watch) Changed(*c.slot_->watch);
+}
+
+void PhysicsWorld::Touch(Rigidbody& rb) {
+    if (rb.slot_) Changed(*rb.slot_->watch);
+}
+
 void PhysicsWorld::Add(Rigidbody& rb) {
     auto slot = std::make_unique<BodySlot>();
     slot->rigidbody = &rb;
     slot->index = bodies_.size();
     slot->entry.body = slot.get();
     rb.slot_ = slot.get();
+    TransformSlot& w = WatchOf(rb.transform());
+    w.body = slot.get();
+    slot->watch = &w;
+    rebuild_.push_back(slot.get());
     bodies_.push_back(std::move(slot));
-    // Colliders already on the object or below it notice the new body at the next Sync.
+    // Colliders already on the object or below it join the new body at the next sync.
+    rb.transform().Changed();
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
     BodySlot* b = rb.slot_;
     if (!b) return;
     if (b->body) {
-        if (b->inWorld) world_.removeRigidBody(b->body.get());
+        if (b->inWorld) {
+            WakeAround(*b->body);
+            world_.removeRigidBody(b->body.get());
+        }
         rb.velocity_ = ToVec3(b->body->getLinearVelocity());
         rb.angularVelocity_ = ToVec3(b->body->getAngularVelocity());
     }
     rb.body_ = nullptr;
     rb.slot_ = nullptr;
-    // Its colliders become static or join another body at the next Sync; their shapes stay theirs.
-    for (auto& s : colliders_)
-        if (s->body == b || s->built.attached == &rb) {
+    // Its colliders become static or join another body at the next sync; their shapes stay
+    // theirs. Only the body's own lists are walked.
+    for (auto* list : {&b->solids, &b->triggers})
+        for (ColliderSlot* s : *list) {
             s->body = nullptr;
             s->fresh = true;
         }
+    b->solids.clear();
+    b->triggers.clear();
+    rb.transform().Changed();
+    std::erase(rebuild_, b);
+    b->watch->body = nullptr;
+    Unwatch(b->watch);
     size_t i = b->index;
     if (i + 1 != bodies_.size()) {
         bodies_[i] = std::move(bodies_.back());
@@ -120,6 +179,10 @@ void PhysicsWorld::Add(Collider& c) {
     slot->index = colliders_.size();
     slot->entry.collider = slot.get();
     c.slot_ = slot.get();
+    TransformSlot& w = WatchOf(c.transform());
+    w.colliders.push_back(slot.get());
+    slot->watch = &w;
+    Changed(w);
     colliders_.push_back(std::move(slot));
 }
 
@@ -129,6 +192,8 @@ void PhysicsWorld::Remove(Collider& c) {
     Detach(*s);
     filter_.Forget(c);
     c.slot_ = nullptr;
+    std::erase(s->watch->colliders, s);
+    Unwatch(s->watch);
     size_t i = s->index;
     if (i + 1 != colliders_.size()) {
         colliders_[i] = std::move(colliders_.back());
@@ -139,17 +204,60 @@ void PhysicsWorld::Remove(Collider& c) {
 
 // ---- synchronisation ----
 
+// The settings of colliders and bodies are plain fields that scripts may edit directly, so each
+// step compares them (no hierarchy walk, no casts); the rest waits for a reported change.
 void PhysicsWorld::Sync() {
-    // Colliders first: they decide which bodies must be rebuilt.
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
-    for (auto& b : bodies_) {
+    for (auto& s : colliders_)
+        if (s->placed && !s->fresh && SettingsChanged(*s)) Changed(*s->watch);
+    SyncPass(true);
+}
+
+void PhysicsWorld::SyncChanged() { SyncPass(false); }
+
+// Everything is done in list order (colliders, then bodies, then poses), as a walk over the
+// whole world would: the order Bullet gets its objects in decides its solver order, and so the
+// exact course of a run.
+void PhysicsWorld::SyncPass(bool everyBody) {
+    colliderList_.clear();
+    for (TransformSlot* w : changed_)
+        for (ColliderSlot* s : w->colliders) colliderList_.push_back(s);
+    std::sort(colliderList_.begin(), colliderList_.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->index < b->index; });
+    // Colliders first: they decide which bodies must be rebuilt. A collider's sync reports
+    // nothing new, so the lists do not grow while they are walked.
+    for (ColliderSlot* s : colliderList_)
+        if (!s->placed || s->fresh) SyncCollider(*s);
+
+    bodyList_.clear();
+    if (everyBody) {
+        for (auto& b : bodies_) bodyList_.push_back(b.get());
+    } else {
+        for (TransformSlot* w : changed_)
+            if (w->body) bodyList_.push_back(w->body);
+        for (BodySlot* b : rebuild_)
+            if (!b->watch->dirty) bodyList_.push_back(b);
+        std::sort(bodyList_.begin(), bodyList_.end(), [](const BodySlot* a, const BodySlot* b) { return a->index < b->index; });
+    }
+    for (BodySlot* b : bodyList_) {
         const Rigidbody& rb = *b->rigidbody;
         BodyState want{rb.gameObject().activeInHierarchy(), std::max(rb.mass, kMinMass), rb.isKinematic};
         if (b->dirty || want != b->built) RebuildBody(*b, want);
     }
-    for (auto& b : bodies_) SyncBodyPose(*b);
-    for (auto& s : colliders_)
+    rebuild_.clear();
+    for (BodySlot* b : bodyList_)
+        if (b->watch->dirty) SyncBodyPose(*b);
+    for (ColliderSlot* s : colliderList_)
         if (s->object) SyncStandalonePose(*s);
+    for (TransformSlot* w : changed_) w->dirty = false;
+    changed_.clear();
+}
+
+bool PhysicsWorld::SettingsChanged(const ColliderSlot& s) const {
+    const Collider& c = *s.collider;
+    const GameObject& go = c.gameObject();
+    bool active = c.alive() && c.enabled() && go.activeInHierarchy();
+    if (active != s.built.active) return true;
+    if (!active) return false;
+    return c.isTrigger != s.built.trigger || c.center != s.built.center || go.layer != s.built.layer || !(c.shape() == s.built.shape);
 }
 
 ColliderState PhysicsWorld::Describe(Collider& c) const {
@@ -183,9 +291,12 @@ ColliderState PhysicsWorld::Describe(Collider& c) const {
 
 void PhysicsWorld::Detach(ColliderSlot& s) {
     if (s.object) {
+        // Bodies asleep on a static solid that goes away must fall.
+        if (!s.body && !s.built.trigger && s.object->getBroadphaseHandle()) WakeAround(*s.object);
         world_.removeCollisionObject(s.object.get());
         s.object.reset();
     }
+    if (s.body && s.built.trigger) std::erase(s.body->triggers, &s);
     if (s.body && !s.built.trigger) {
         // Out of the world before the shape it points at goes; rebuilt at the next Sync.
         MarkDirty(*s.body);
@@ -197,6 +308,7 @@ void PhysicsWorld::Detach(ColliderSlot& s) {
 
 void PhysicsWorld::SyncCollider(ColliderSlot& s) {
     ColliderState want = Describe(*s.collider);
+    s.placed = true;
     if (!s.fresh && want == s.built) return;
     Detach(s);
     s.built = want;
@@ -218,6 +330,7 @@ void PhysicsWorld::SyncCollider(ColliderSlot& s) {
         MarkDirty(*body);
         return;
     }
+    if (body) body->triggers.push_back(&s);
     AddStandalone(s);
 }
 
@@ -245,21 +358,51 @@ void PhysicsWorld::SyncStandalonePose(ColliderSlot& s) {
     s.object->setInterpolationWorldTransform(ToBt(p, q));
     s.pushedPosition = p;
     s.pushedRotation = q;
-    if (s.object->getBroadphaseHandle()) world_.updateSingleAabb(s.object.get());
+    if (!s.object->getBroadphaseHandle()) return;
+    // A static solid moved by a script wakes what sleeps where it was and where it is now.
+    bool wakes = !s.body && !s.built.trigger;
+    if (wakes) WakeAround(*s.object);
+    world_.updateSingleAabb(s.object.get());
+    if (wakes) WakeAround(*s.object);
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& object) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o && o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject() &&
+                o->getActivationState() == ISLAND_SLEEPING)
+                o->activate();
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        lo = proxy->m_aabbMin;
+        hi = proxy->m_aabbMax;
+    } else {
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    }
+    btVector3 margin(0.05f, 0.05f, 0.05f);
+    broadphase_.aabbTest(lo - margin, hi + margin, waker);
 }
 
 void PhysicsWorld::MarkDirty(BodySlot& b) {
     if (b.inWorld) {
+        WakeAround(*b.body);  // what sleeps on it or against it must not hang in the air
         world_.removeRigidBody(b.body.get());
         b.inWorld = false;
     }
+    if (!b.dirty) rebuild_.push_back(&b);
     b.dirty = true;
 }
 
 void PhysicsWorld::RebuildBody(BodySlot& b, const BodyState& want) {
     MarkDirty(b);
+    std::erase(rebuild_, &b);
     b.built = want;
     b.dirty = false;
+    b.appliedDt = -1;  // damping and gravity are sent again
     if (!want.active) return;
 
     btCollisionShape* shape = &b.empty;
@@ -303,7 +446,10 @@ void PhysicsWorld::RebuildBody(BodySlot& b, const BodyState& want) {
     if (want.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    body.forceActivationState(DISABLE_DEACTIVATION);
+    // Kinematic bodies follow their transforms, so Bullet must never put them to sleep.
+    body.forceActivationState(want.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.setDeactivationTime(0);
+    b.awake = true;
 
     const Transform& t = rb.transform();
     b.syncedPosition = t.position();
@@ -348,6 +494,7 @@ void PhysicsWorld::SyncBodyPose(BodySlot& b) {
     } else {
         body.setInterpolationWorldTransform(pose);
         body.updateInertiaTensor();
+        body.activate();
     }
     world_.updateSingleAabb(&body);
     b.syncedPosition = p;
@@ -361,18 +508,31 @@ void PhysicsWorld::ApplyPending(BodySlot& b, float dt, Vec3 gravity) {
     btRigidBody& body = *b.body;
     const Rigidbody::Pending& lin = rb.linear_;
     const Rigidbody::Pending& ang = rb.angular_;
+    if (b.appliedDt != dt || b.appliedDrag != rb.drag || b.appliedAngularDrag != rb.angularDrag) {
+        body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+        b.appliedDt = dt;
+        b.appliedDrag = rb.drag;
+        b.appliedAngularDrag = rb.angularDrag;
+        b.appliedGravity = Vec3(NAN);
+    }
+    Vec3 g = rb.useGravity ? gravity : Vec3(0);
+    if (g != b.appliedGravity) {
+        body.setGravity(ToBt(g));
+        b.appliedGravity = g;
+        body.activate();  // a body asleep without gravity must fall once it has some
+    }
     if (!lin.empty()) {
+        body.activate();
         Vec3 dv = (lin.force * dt + lin.impulse) * body.getInvMass() + lin.acceleration * dt + lin.velocityChange;
         body.setLinearVelocity(body.getLinearVelocity() + ToBt(dv));
     }
     if (!ang.empty()) {
+        body.activate();
         body.updateInertiaTensor();
         btVector3 dw = body.getInvInertiaTensorWorld() * ToBt(ang.force * dt + ang.impulse) +
                        ToBt(ang.acceleration * dt + ang.velocityChange);
         body.setAngularVelocity(body.getAngularVelocity() + dw);
     }
-    body.setGravity(ToBt(rb.useGravity ? gravity : Vec3(0)));
-    body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
 }
 
 void PhysicsWorld::Step(float dt, Vec3 gravity) {
@@ -396,6 +556,7 @@ void PhysicsWorld::Step(float dt, Vec3 gravity) {
             b->preStepVelocity = ToVec3(body.getLinearVelocity());
             continue;
         }
+        if (!body.isActive()) continue;
         float limit = std::max(0.f, b->rigidbody->maxAngularVelocity);
         btVector3 w = body.getAngularVelocity();
         float len = w.length();
@@ -405,25 +566,34 @@ void PhysicsWorld::Step(float dt, Vec3 gravity) {
 }
 
 void PhysicsWorld::WriteBack() {
-    std::vector<BodySlot*> moved;
+    moved_.clear();
     bool nested = false;
-    for (auto& b : bodies_)
-        if (b->inWorld && !b->built.kinematic) {
-            b->depth = DepthOf(b->rigidbody->transform());
-            nested = nested || b->depth > 0;
-            moved.push_back(b.get());
-        }
-    // Parents first, so a parent's move does not shift a child body written before it.
-    if (nested) std::stable_sort(moved.begin(), moved.end(), [](BodySlot* a, BodySlot* b) { return a->depth < b->depth; });
-    for (BodySlot* b : moved) {
+    for (auto& b : bodies_) {
+        if (!b->inWorld || b->built.kinematic) continue;
+        // A body that fell asleep in this step moved in it; one asleep before did not.
+        bool awake = b->body->isActive();
+        if (!awake && !b->awake) continue;
+        b->awake = awake;
+        b->depth = DepthOf(b->rigidbody->transform());
+        nested = nested || b->depth > 0;
+        moved_.push_back(b.get());
+    }
+    // Parents first, so a parent's move does not shift a child body written before it; the
+    // list order breaks ties, as a stable sort would (std::sort needs no buffer).
+    if (nested)
+        std::sort(moved_.begin(), moved_.end(),
+                  [](BodySlot* a, BodySlot* b) { return a->depth != b->depth ? a->depth < b->depth : a->index < b->index; });
+    for (BodySlot* b : moved_) {
         Transform& t = b->rigidbody->transform();
         const btTransform& pose = b->body->getWorldTransform();
+        writing_ = &t;
         t.SetPosition(ToVec3(pose.getOrigin()));
         t.SetRotation(ToQuat(pose.getRotation()));
     }
-    // Read back what the transforms report, so the next Sync sees no change unless a script
+    writing_ = nullptr;
+    // Read back what the transforms report, so a later sync sees no change unless a script
     // or a parent moves them.
-    for (BodySlot* b : moved) {
+    for (BodySlot* b : moved_) {
         const Transform& t = b->rigidbody->transform();
         b->syncedPosition = t.position();
         b->syncedRotation = t.rotation();
@@ -457,8 +627,10 @@ bool Accepts(const ColliderSlot& s, uint32_t layerMask, bool includeTriggers) {
 
 } // namespace
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) {
-    Sync();
+// Calls found(slot) for every collider touching the sphere; found returns false to stop.
+template <class Found>
+void PhysicsWorld::ContactTest(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers, Found&& found) {
+    SyncChanged();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -468,29 +640,51 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
         const btCollisionObject* probe = nullptr;
         uint32_t mask = 0;
         bool triggers = true;
-        std::vector<Collider*> found;
+        bool done = false;
+        Found* found = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return !done && btCollisionWorld::ContactResultCallback::needsCollision(proxy);
+        }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
-            if (cp.getDistance() > 0) return 0;
+            if (done || cp.getDistance() > 0) return 0;
             bool probeFirst = w0->getCollisionObject() == probe;
             const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
             ColliderSlot* s = SlotOf(*other, probeFirst ? index1 : index0);
             if (!s || !Accepts(*s, mask, triggers)) return 0;
-            if (std::find(found.begin(), found.end(), s->collider) == found.end()) found.push_back(s->collider);
+            done = !(*found)(*s);
             return 0;
         }
     } callback;
     callback.probe = &probe;
     callback.mask = layerMask;
     callback.triggers = includeTriggers;
+    callback.found = &found;
     world_.contactTest(&probe, callback);
-    return std::move(callback.found);
+}
+
+size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers, std::vector<Collider*>& out) {
+    out.clear();
+    ContactTest(center, radius, layerMask, includeTriggers, [&out](ColliderSlot& s) {
+        if (std::find(out.begin(), out.end(), s.collider) == out.end()) out.push_back(s.collider);
+        return true;
+    });
+    return out.size();
+}
+
+bool PhysicsWorld::CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) {
+    bool any = false;
+    ContactTest(center, radius, layerMask, includeTriggers, [&any](ColliderSlot&) {
+        any = true;
+        return false;
+    });
+    return any;
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask, bool includeTriggers) {
     float len = glm::length(direction);
     if (!(len > 0) || !(maxDistance > 0)) return false;
-    Sync();
+    SyncChanged();
     if (!std::isfinite(maxDistance)) maxDistance = 1e6f;
     Vec3 dir = direction / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);

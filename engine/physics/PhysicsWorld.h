@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -18,9 +19,12 @@ class Log;
 class Rigidbody;
 
 // The Bullet side of the physics layer: one dynamics world and a record per registered Rigidbody
-// and Collider. Components are read every Sync (fields, enabled and active flags, parents,
-// transforms) and the Bullet objects are rebuilt when what they were built from changed, so
-// scripts and content can edit anything at any time. Never calls game code.
+// and Collider. The Bullet objects are rebuilt when what they were built from changed, so
+// scripts and content can edit anything at any time. What depends on the hierarchy (poses,
+// scales, parents, active flags) is redone only for transforms that reported a change; the
+// components' own fields are plain values, compared at every step. Bodies sleep as Bullet's do
+// and are woken by forces, velocity writes, teleports, setting changes, contacts, kinematic
+// bodies and static solids that move or go away. Never calls game code.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Log& log);
@@ -35,10 +39,18 @@ public:
 
     // Brings Bullet up to date with the components and transforms, without stepping.
     void Sync();
+    // Only what reported a change since the last sync: what queries do.
+    void SyncChanged();
     // Sync, the pending forces, one Bullet step of dt, then dynamic poses back to the transforms.
     void Step(float dt, Vec3 gravity);
+    // The component's own settings changed (enabled, kinematic, a pending move): redone at the
+    // next sync or query.
+    void Touch(Collider& c);
+    void Touch(Rigidbody& rb);
 
-    std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers);
+    // Writes the colliders found into out (cleared first, storage kept); returns their number.
+    size_t OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers, std::vector<Collider*>& out);
+    bool CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers);
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask, bool includeTriggers);
     Bounds BoundsOf(const Collider& c) const;
 
@@ -55,6 +67,15 @@ public:
     int objectsInWorld() const { return world_.getNumCollisionObjects(); }
 
 private:
+    friend struct TransformSlot;
+    TransformSlot& WatchOf(Transform& t);
+    void Unwatch(TransformSlot*& w);
+    void Changed(TransformSlot& w);
+    bool SettingsChanged(const ColliderSlot& s) const;
+    void SyncPass(bool everyBody);
+    template <class Found>
+    void ContactTest(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers, Found&& found);
+    void WakeAround(const btCollisionObject& object);
     void SyncCollider(ColliderSlot& s);
     ColliderState Describe(Collider& c) const;
     void Detach(ColliderSlot& s);
@@ -76,6 +97,13 @@ private:
     btDiscreteDynamicsWorld world_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+    std::unordered_map<const Transform*, std::unique_ptr<TransformSlot>> watched_;
+    std::vector<TransformSlot*> changed_;  // transforms that reported a change since the last sync
+    std::vector<BodySlot*> rebuild_;       // bodies out of the world until rebuilt
+    std::vector<BodySlot*> moved_;         // write-back list, kept from step to step
+    std::vector<ColliderSlot*> colliderList_;  // a sync's work lists, kept likewise
+    std::vector<BodySlot*> bodyList_;
+    const Transform* writing_ = nullptr;   // the body pose being written back: no change to report
     float stepDt_ = 0.02f;
 };
 

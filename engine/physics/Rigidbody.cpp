@@ -27,14 +27,20 @@ Vec3 Rigidbody::velocity() const { return body_ ? ToVec3(body_->getLinearVelocit
 
 void Rigidbody::SetVelocity(Vec3 v) {
     velocity_ = v;
-    if (body_) body_->setLinearVelocity(ToBt(v));
+    if (body_) {
+        body_->setLinearVelocity(ToBt(v));
+        body_->activate();
+    }
 }
 
 Vec3 Rigidbody::angularVelocity() const { return body_ ? ToVec3(body_->getAngularVelocity()) : angularVelocity_; }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
     angularVelocity_ = w;
-    if (body_) body_->setAngularVelocity(ToBt(w));
+    if (body_) {
+        body_->setAngularVelocity(ToBt(w));
+        body_->activate();
+    }
 }
 
 float Rigidbody::speed() const { return glm::length(velocity()); }
@@ -56,8 +62,25 @@ Vec3 Rigidbody::position() const { return movePosition_ ? *movePosition_ : trans
 
 Quat Rigidbody::rotation() const { return moveRotation_ ? *moveRotation_ : transform().rotation(); }
 
-void Rigidbody::MovePosition(Vec3 worldPosition) { movePosition_ = worldPosition; }
+void Rigidbody::SetKinematic(bool on) {
+    isKinematic = on;
+    if (physics_) physics_->world().Touch(*this);
+}
 
-void Rigidbody::MoveRotation(Quat worldRotation) { moveRotation_ = glm::normalize(worldRotation); }
+void Rigidbody::SetMass(float m) {
+    mass = m;
+    if (physics_) physics_->world().Touch(*this);
+}
+
+// A pending move is carried out by the next sync, a query's included.
+void Rigidbody::MovePosition(Vec3 worldPosition) {
+    movePosition_ = worldPosition;
+    if (physics_) physics_->world().Touch(*this);
+}
+
+void Rigidbody::MoveRotation(Quat worldRotation) {
+    moveRotation_ = glm::normalize(worldRotation);
+    if (physics_) physics_->world().Touch(*this);
+}
 
 } // namespace rc

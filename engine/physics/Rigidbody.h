@@ -15,7 +15,9 @@ struct BodySlot;
 
 // A simulated body. Its shape is made of the colliders on its object and on child objects that
 // have no Rigidbody of their own; with none it is a point mass that collides with nothing. The
-// centre of mass is the object's origin. Bodies never sleep.
+// centre of mass is the object's origin. A body at rest sleeps
+// as Bullet's do (slower than 0.8 m/s and 1 rad/s for 2 s); forces, velocity writes, moves,
+// setting changes and contacts wake it.
 //
 // Dynamic bodies are moved by the simulation and their pose is written to the transform (world
 // pose, so a parented body keeps its place in the world); a script that moves the transform, or
@@ -46,10 +48,11 @@ public:
     void AddForce(Vec3 f, ForceMode mode = ForceMode::Force);
     void AddTorque(Vec3 t, ForceMode mode = ForceMode::Force);
 
+    // As the fields, and seen by queries before the next step.
     void SetUseGravity(bool on) { useGravity = on; }
-    void SetKinematic(bool on) { isKinematic = on; }
+    void SetKinematic(bool on);
     void SetMaxAngularVelocity(float w) { maxAngularVelocity = w; }
-    void SetMass(float m) { mass = m; }
+    void SetMass(float m);
 
     // The body's world pose: the transform's, or the target of a pending move.
     Vec3 position() const;

@@ -15,7 +15,7 @@ bool NewTouchInputs::IsGrounded() const {
     if (!rb) return false;
     auto* physics = engine().Service<rc::Physics>();
     if (!physics) return false;
-    return !physics->OverlapSphere(rb->position(), radius, static_cast<uint32_t>(groundLayer)).empty();
+    return physics->CheckSphere(rb->position(), radius, static_cast<uint32_t>(groundLayer));
 }
 
 void NewTouchInputs::StallPlayer(bool stall) {
