@@ -628,6 +628,9 @@ bool Accepts(const ColliderSlot& s, uint32_t layerMask, bool includeTriggers) {
 } // namespace
 
 // Calls found(slot) for every collider touching the sphere; found returns false to stop.
+// Bullet's own contactTest builds a compound algorithm for every body made of several colliders,
+// which allocates its child list each time; here each child is tested on its own with the
+// dispatcher's pooled pair algorithms, so a query allocates nothing.
 template <class Found>
 void PhysicsWorld::ContactTest(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers, Found&& found) {
     SyncChanged();
@@ -636,31 +639,65 @@ void PhysicsWorld::ContactTest(Vec3 center, float radius, uint32_t layerMask, bo
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(center, kIdentity));
 
-    struct Callback : btCollisionWorld::ContactResultCallback {
-        const btCollisionObject* probe = nullptr;
+    // Records whether the pair tested touches: a point at or inside the surface.
+    struct Touching : btManifoldResult {
+        using btManifoldResult::btManifoldResult;
+        bool touching = false;
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override { touching = touching || depth <= 0; }
+    };
+    struct Search : btBroadphaseAabbCallback {
+        PhysicsWorld* world = nullptr;
+        btCollisionObject* probe = nullptr;
+        btVector3 probeMin, probeMax;
         uint32_t mask = 0;
         bool triggers = true;
         bool done = false;
         Found* found = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return !done && btCollisionWorld::ContactResultCallback::needsCollision(proxy);
+
+        bool Touches(const btCollisionObjectWrapper& other) {
+            btCollisionObjectWrapper self(nullptr, probe->getCollisionShape(), probe, probe->getWorldTransform(), -1, -1);
+            btDispatcher& dispatcher = world->dispatcher_;
+            btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&self, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+            if (!algorithm) return false;
+            Touching result(&self, &other);
+            algorithm->processCollision(&self, &other, world->world_.getDispatchInfo(), &result);
+            algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(algorithm);
+            return result.touching;
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                                 const btCollisionObjectWrapper* w1, int, int index1) override {
-            if (done || cp.getDistance() > 0) return 0;
-            bool probeFirst = w0->getCollisionObject() == probe;
-            const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
-            ColliderSlot* s = SlotOf(*other, probeFirst ? index1 : index0);
-            if (!s || !Accepts(*s, mask, triggers)) return 0;
-            done = !(*found)(*s);
-            return 0;
+        void Test(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, int childIndex) {
+            ColliderSlot* s = SlotOf(object, childIndex);
+            if (!s || !Accepts(*s, mask, triggers)) return;
+            btCollisionObjectWrapper other(nullptr, &shape, &object, pose, -1, childIndex);
+            if (Touches(other)) done = !(*found)(*s);
         }
-    } callback;
-    callback.probe = &probe;
-    callback.mask = layerMask;
-    callback.triggers = includeTriggers;
-    callback.found = &found;
-    world_.contactTest(&probe, callback);
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (done) return false;
+            if (!object || object == probe) return true;
+            const btCollisionShape* shape = object->getCollisionShape();
+            if (!shape->isCompound()) {
+                Test(*object, *shape, object->getWorldTransform(), -1);
+                return !done;
+            }
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes() && !done; ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                btTransform pose = object->getWorldTransform() * compound->getChildTransform(i);
+                btVector3 lo, hi;
+                child->getAabb(pose, lo, hi);
+                if (TestAabbAgainstAabb2(lo, hi, probeMin, probeMax)) Test(*object, *child, pose, i);
+            }
+            return !done;
+        }
+    } search;
+    search.world = this;
+    search.probe = &probe;
+    search.mask = layerMask;
+    search.triggers = includeTriggers;
+    search.found = &found;
+    sphere.getAabb(probe.getWorldTransform(), search.probeMin, search.probeMax);
+    broadphase_.aabbTest(search.probeMin, search.probeMax, search);
 }
 
 size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers, std::vector<Collider*>& out) {

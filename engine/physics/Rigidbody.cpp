@@ -45,6 +45,8 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 
 float Rigidbody::speed() const { return glm::length(velocity()); }
 
+bool Rigidbody::IsSleeping() const { return body_ && !isKinematic && body_->getActivationState() == ISLAND_SLEEPING; }
+
 void Rigidbody::Accumulate(Pending& p, Vec3 v, ForceMode mode) {
     switch (mode) {
     case ForceMode::Force: p.force += v; break;

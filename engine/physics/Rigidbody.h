@@ -42,6 +42,8 @@ public:
     Vec3 angularVelocity() const;  // rad/s, world axes
     void SetAngularVelocity(Vec3 w);
     float speed() const;           // |velocity|
+    // Asleep in the simulation: at rest and skipped by the step until something wakes it.
+    bool IsSleeping() const;
 
     // Forces and torques add up until the next step applies them (see ForceMode); kinematic
     // bodies ignore them.
