@@ -46,7 +46,7 @@ struct FieldCodec<FreeLookCamera::Orbit> {
             float* slot = key == "height" ? &o.height : key == "radius" ? &o.radius : nullptr;
             if (!slot) return sink.Fail(path + "/" + key, "unknown orbit field (height, radius)");
             if (!value.is_number()) return sink.Fail(path + "/" + key, "expected a number");
-            *slot = value.get<float>();
+            if (!FloatInRange(value, *slot)) return sink.Fail(path + "/" + key, "number out of range");
         }
         out = o;
     }

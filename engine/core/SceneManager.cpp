@@ -4,6 +4,7 @@
 
 #include "engine/core/ContentBuilder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 
 namespace rc {
 
@@ -102,7 +103,14 @@ bool SceneManager::Load(const std::string& name, AsyncOperation*) {
     engine_.SetCurrentSceneId(engine_.currentSceneId() + 1);
     static const nlohmann::json kNoSettings;
     const nlohmann::json& settings = doc->contains("settings") ? (*doc)["settings"] : kNoSettings;
-    for (auto& l : settingsListeners_) l(active_, settings);
+    for (auto& l : settingsListeners_) {
+        // A listener that meets a value it did not expect costs its settings, not the program.
+        try {
+            l(active_, settings);
+        } catch (const std::exception& e) {
+            engine_.log().Error(file.string() + ": /settings: cannot be read: " + JsonReader::Describe(e));
+        }
+    }
     for (GameObject* root : *roots)
         if (root->alive()) engine_.Activate(*root);
     for (auto& l : listeners_) l(active_, settings);

@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/TypeRegistry.h"  // FloatInRange
 #include "engine/core/Resources.h"
 
 namespace rc {
@@ -12,9 +13,10 @@ float Material::GetFloat(std::string_view property, float fallback) const {
 namespace {
 bool ReadColor(const Json& j, Color& out) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    for (const auto& v : j)
-        if (!v.is_number()) return false;
-    out = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f);
+    Color c(1);
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!j[i].is_number() || !FloatInRange(j[i], c[static_cast<glm::length_t>(i)])) return false;
+    out = c;
     return true;
 }
 } // namespace
@@ -27,7 +29,7 @@ void Material::RegisterLoader(Resources& resources) {
             error = file.string() + ": " + where + ": " + what;
             return nullptr;
         };
-        if (!doc->is_object() || doc->value("kind", "") != "material") return fail("/kind", "not a material");
+        if (!doc->is_object() || !doc->contains("kind") || (*doc)["kind"] != "material") return fail("/kind", "not a material");
         auto m = std::make_shared<Material>();
         m->name = file.stem().string();
         if (doc->contains("shader")) {
@@ -40,8 +42,10 @@ void Material::RegisterLoader(Resources& resources) {
             const Json& f = (*doc)["floats"];
             if (!f.is_object()) return fail("/floats", "expected an object");
             for (auto it = f.begin(); it != f.end(); ++it) {
+                float value = 0;
                 if (!it.value().is_number()) return fail("/floats/" + it.key(), "expected a number");
-                m->floats[it.key()] = it.value().get<float>();
+                if (!FloatInRange(it.value(), value)) return fail("/floats/" + it.key(), "number out of range");
+                m->floats[it.key()] = value;
             }
         }
         return m;

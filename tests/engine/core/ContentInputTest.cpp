@@ -4,6 +4,7 @@
 
 #include "engine/core/ContentBuilder.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/SceneManager.h"
 #include "tests/support/GameEngine.h"
 
 using namespace rc;
@@ -51,6 +52,8 @@ std::vector<InputCase> Cases() {
         {"VectorElementBeyondFloat", R"({"transform":{"scale":[1,1,-4e38]}})", "{file}: /transform/scale/2: number out of range"},
         {"UnsignedBeyondInt", comp + R"("ParticleSystem","fields":{"seed":18446744073709551615}}]})",
          "{file}: /components/0/fields/seed: integer out of range"},
+        {"OrbitBeyondFloat", comp + R"("FreeLookCamera","fields":{"topRig":{"height":1e39}}}]})",
+         "{file}: /components/0/fields/topRig/height: number out of range"},
         {"NegativeMass", comp + R"("Rigidbody","fields":{"mass":-1}}]})", "{file}: /components/0/fields/mass: must be above 0"},
         {"ZeroMass", comp + R"("Rigidbody","fields":{"mass":0}}]})", "{file}: /components/0/fields/mass: must be above 0"},
         {"ZeroRadius", comp + R"("SphereCollider","fields":{"radius":0}}]})", "{file}: /components/0/fields/radius: must be above 0"},
@@ -152,3 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"OneTooDeep", Repeat("[", 257) + Repeat("]", 257), "/" + Repeat("0/", 255) + "0: nested deeper than 256 levels"},
                       ReaderCase{"Syntax", "{\"a\":\n[}", "malformed JSON: parse error at line 2, column 2: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentInputLimits, ASettingsReaderThatThrowsCostsItsSettingsOnly) {
+    test::TempDir content;
+    content.Write("scenes/Level1.json", R"({"objects":[{"name":"A"}],"settings":{"fog":"thick"}})");
+    test::GameEngine game(content.path());
+    game.engine->scenes().OnSceneSettings([](const SceneInfo&, const Json& settings) { (void)settings.at("fog").get<double>(); });
+    game.log.ClearCaptured();
+    EXPECT_TRUE(game.engine->scenes().LoadNow("Level1"));
+    EXPECT_NE(game.engine->FindPath("A"), nullptr);
+    EXPECT_EQ(game.FirstLine(), (content.path() / "scenes/Level1.json").string() +
+                                    ": /settings: cannot be read: type must be number, but is string");
+}
