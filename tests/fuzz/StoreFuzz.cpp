@@ -22,13 +22,27 @@ namespace {
 namespace fs = std::filesystem;
 using rc::KeyValueStore;
 
-const fs::path& Folder() {
-    static const fs::path folder = [] {
+// One scratch folder for the whole run, removed when the fuzzer exits.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "rc-store-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& Folder() {
+    static const ScratchFolder folder;
+    return folder.Path();
 }
 
 void Empty(const fs::path& folder) {
