@@ -61,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                                [] {
                                    std::string layer = R"({"notes":[{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30},{"seconds":30}]})";
                                    std::string all = R"({"kind": "clip", "synth": {"layers": [)" + layer;
-                                   for (int i = 1; i < 9; ++i) all += "," + layer;
+                                   for (int i = 1; i < 9; ++i) {
+                                       all += ",";
+                                       all += layer;
+                                   }
                                    return all + "]}}";
                                }(),
                                "/synth: renders more than 1200 seconds of tones in all"}),

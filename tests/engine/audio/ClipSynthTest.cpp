@@ -153,12 +153,18 @@ namespace {
 
 std::string Layers(int n, const std::string& part) {
     std::string out = R"({"layers":[)";
-    for (int i = 0; i < n; ++i) out += (i ? "," : "") + part;
+    for (int i = 0; i < n; ++i) {
+        if (i) out += ",";
+        out += part;
+    }
     return out + "]}";
 }
 std::string Notes(int n, const std::string& part) {
     std::string out = R"({"notes":[)";
-    for (int i = 0; i < n; ++i) out += (i ? "," : "") + part;
+    for (int i = 0; i < n; ++i) {
+        if (i) out += ",";
+        out += part;
+    }
     return out + "]}";
 }
 

@@ -28,7 +28,7 @@ std::string Repeat(std::string_view part, int times) {
 
 // An object tree `levels` children deep.
 std::string NestedChildren(int levels) {
-    return Repeat(R"({"children":[)", levels) + "{}" + Repeat("]}", levels);
+    return Repeat(R"({"children":[)", levels) + std::string("{}") + Repeat("]}", levels);
 }
 
 struct InputCase {
@@ -45,9 +45,9 @@ std::vector<InputCase> Cases() {
         {"NumberBeyondDoubleInAVector", R"({"transform":{"position":[0,-1e400,0]}})",
          "Resources: {file}: /transform/position/1: number overflow parsing '-1e400'"},
         {"ChildrenDeeperThanTheParserTakes", NestedChildren(100000),
-         "Resources: {file}: " + Repeat("/children/0", 128) + ": nested deeper than 256 levels"},
+         std::string("Resources: {file}: ") + Repeat("/children/0", 128) + ": nested deeper than 256 levels"},
         {"ChildrenDeeperThanTheBuilderTakes", NestedChildren(70),
-         "{file}: " + Repeat("/children/0", 64) + "/children: children nested deeper than 64 levels"},
+         std::string("{file}: ") + Repeat("/children/0", 64) + "/children: children nested deeper than 64 levels"},
         {"FloatBeyondFloat", comp + R"("Rigidbody","fields":{"mass":1e300}}]})", "{file}: /components/0/fields/mass: number out of range"},
         {"VectorElementBeyondFloat", R"({"transform":{"scale":[1,1,-4e38]}})", "{file}: /transform/scale/2: number out of range"},
         {"UnsignedBeyondInt", comp + R"("ParticleSystem","fields":{"seed":18446744073709551615}}]})",
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"InAnArrayAfterObjects", R"({"a":[{},{"x":1},2e400]})", "/a/2: number overflow parsing '2e400'"},
                       ReaderCase{"KeysEscapedAsPointers", R"({"a/b":{"c~d":1e500}})", "/a~1b/c~0d: number overflow parsing '1e500'"},
                       ReaderCase{"JustDeepEnough", Repeat("[", 256) + Repeat("]", 256), ""},
-                      ReaderCase{"OneTooDeep", Repeat("[", 257) + Repeat("]", 257), "/" + Repeat("0/", 255) + "0: nested deeper than 256 levels"},
+                      ReaderCase{"OneTooDeep", Repeat("[", 257) + Repeat("]", 257), std::string("/") + Repeat("0/", 255) + "0: nested deeper than 256 levels"},
                       ReaderCase{"Syntax", "{\"a\":\n[}", "malformed JSON: parse error at line 2, column 2: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -166,4 +166,21 @@ TEST(ContentInputLimits, ASettingsReaderThatThrowsCostsItsSettingsOnly) {
     EXPECT_NE(game.engine->FindPath("A"), nullptr);
     EXPECT_EQ(game.FirstLine(), (content.path() / "scenes/Level1.json").string() +
                                     ": /settings: cannot be read: type must be number, but is string");
+}
+
+TEST(ContentInputLimits, ALoaderThatThrowsIsOneErrorLineAndNoResource) {
+    struct Settings {};
+    test::TempDir content;
+    content.Write("resources/Odd.json", R"({"kind":"settings"})");
+    test::GameEngine game(content.path());
+    game.engine->resources().RegisterLoader<Settings>(
+        {".json"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<const Settings> {
+            auto doc = Resources::ReadJson(file, error);
+            if (!doc) return nullptr;
+            (void)doc->at("speed");  // a loader that forgot to check
+            return std::make_shared<Settings>();
+        });
+    game.log.ClearCaptured();
+    EXPECT_EQ(game.engine->resources().Load<Settings>("Odd"), nullptr);
+    EXPECT_EQ(game.FirstLine(), "Resources: " + (content.path() / "resources/Odd.json").string() + ": cannot be loaded: key 'speed' not found");
 }
