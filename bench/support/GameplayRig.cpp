@@ -1,0 +1,124 @@
+#include "bench/support/GameplayRig.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/GameSetup.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "game/play/PlayerContrtoller.h"
+
+namespace rc::support {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+// Seeds that placed each template when this was written; searched again if content moves them.
+constexpr std::array<uint64_t, 7> kKnownSeeds = {0, 10, 4, 2, 18, 6, 1};
+constexpr uint64_t kSeedsToTry = 200;
+
+std::string TemplatePath(int level) { return "Environment/LevelParent/Level" + std::to_string(level); }
+
+} // namespace
+
+// One finger held on the screen and moved a little each frame: up to roll forward, sideways
+// towards a lane with track under it, lifted and pressed again lower when it nears the top.
+class GameplayRig::Thumb {
+public:
+    Thumb(Input& input, Physics* physics) : input_(input), physics_(physics) {}
+
+    void Steer(Vec3 position, Vec3 velocity) {
+        if (!down_) {
+            finger_ = {input_.screenSize.x / 2, input_.screenSize.y * 0.2f};
+            input_.PointerDown(0, finger_);
+            down_ = true;
+            return;
+        }
+        lane_ = ChooseLane(position);
+        float forward = velocity.z < 14 ? 18.f : 4.f;
+        float side = std::clamp((lane_ - position.x) * 8.f - velocity.x * 4.f, -30.f, 30.f);
+        finger_ += Vec2(side, forward);
+        finger_.x = std::clamp(finger_.x, 0.f, input_.screenSize.x);
+        input_.PointerMove(0, finger_);
+        if (finger_.y > input_.screenSize.y * 0.85f || finger_.x <= 0 || finger_.x >= input_.screenSize.x) Lift();
+    }
+    void Lift() {
+        if (down_) input_.PointerUp(0);
+        down_ = false;
+    }
+
+private:
+    float ChooseLane(Vec3 at) const {
+        if (!physics_) return 0;
+        constexpr uint32_t kGround = 1u << 0;
+        constexpr float kLanes[] = {0.f, -1.f, 1.f, -1.6f, 1.6f};
+        auto track = [&](float x) {
+            RaycastHit hit;
+            return physics_->Raycast(Vec3(x, at.y + 2, at.z + 3), Vec3(0, -1, 0), 6, hit, kGround, false);
+        };
+        if (track(lane_)) return lane_;
+        for (float x : kLanes)
+            if (track(x)) return x;
+        return lane_;
+    }
+
+    Input& input_;
+    Physics* physics_;
+    Vec2 finger_{0, 0};
+    bool down_ = false;
+    float lane_ = 0;
+};
+
+GameplayRig::GameplayRig(Options options) : options_(std::move(options)) {
+    const int level = options_.level;
+    if (level < 1 || level >= static_cast<int>(kKnownSeeds.size())) {
+        error_ = "no template Level" + std::to_string(level);
+        return;
+    }
+    if (Start(kKnownSeeds[static_cast<size_t>(level)])) return;
+    for (uint64_t seed = 1; seed <= kSeedsToTry; ++seed)
+        if (seed != kKnownSeeds[static_cast<size_t>(level)] && Start(seed)) return;
+    if (error_.empty()) error_ = "no seed up to " + std::to_string(kSeedsToTry) + " places Level" + std::to_string(level);
+}
+
+GameplayRig::~GameplayRig() {
+    if (thumb_) thumb_->Lift();
+    if (engine_) engine_->Shutdown();
+}
+
+bool GameplayRig::Start(uint64_t seed) {
+    thumb_.reset();
+    if (engine_) engine_->Shutdown();
+    engine_.reset();
+    app::RunOptions run;
+    run.headless = options_.headless;
+    run.dataDir = options_.dataDir;
+    run.seed = seed;
+    engine_ = app::CreateGame(run, log_);
+    if (options_.beforeLoad) options_.beforeLoad(*engine_);
+    if (!engine_->scenes().LoadNow("Level1")) {
+        error_ = "the gameplay scene cannot be built";
+        return false;
+    }
+    if (!engine_->FindPath(TemplatePath(options_.level))) return false;
+    seed_ = seed;
+    error_.clear();
+    if (options_.steer)
+        if (Input* input = engine_->Service<Input>()) thumb_ = std::make_unique<Thumb>(*input, engine_->Service<Physics>());
+    return true;
+}
+
+void GameplayRig::Frame() {
+    if (thumb_)
+        if (game::PlayerContrtoller* ball = game::PlayerContrtoller::instance.get(); ball && ball->rb && !runOver())
+            thumb_->Steer(ball->rb->position(), ball->rb->velocity());
+    engine_->Frame(kFrame);
+}
+
+bool GameplayRig::runOver() const {
+    game::PlayerContrtoller* ball = game::PlayerContrtoller::instance.get();
+    return !ball || ball->finished() || ball->Life < 0;
+}
+
+} // namespace rc::support
