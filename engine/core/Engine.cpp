@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/ContentBuilder.h"
 #include "engine/core/SceneManager.h"
 
@@ -41,6 +42,8 @@ void Engine::Own(std::unique_ptr<GameObject> go) {
     go->creationOrder_ = nextCreationOrder_++;
     go->scene_ = sceneId_;
     objects_.push_back(std::move(go));
+    // A frame may destroy every object; the graveyard has room for that, so a destroy never allocates.
+    if (graveyard_.capacity() < objects_.capacity()) graveyard_.reserve(objects_.capacity());
 }
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
@@ -132,25 +135,20 @@ void Engine::DestroyUnbuilt(GameObject* root) {
 
 void Engine::DestroyTree(GameObject& go) {
     go.destroying_ = true;
-    std::vector<Transform*> kids = go.transform().children();
-    for (Transform* t : kids)
-        if (!t->gameObject().destroying_) DestroyTree(t->gameObject());
+    // By index and again until none is left, instead of walking a copy of the list: a hook
+    // run below may move or add children, and a copy would be allocated for every object.
+    for (bool again = true; again;) {
+        again = false;
+        const Transform& t = go.transform();
+        for (size_t i = 0; i < t.childCount(); ++i)
+            if (GameObject& child = t.GetChild(i)->gameObject(); !child.destroying_) {
+                DestroyTree(child);
+                again = true;
+            }
+    }
     for (size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
-        if (!c->alive()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            bool wasRunnable = b->runnable_;
-            b->runnable_ = false;
-            b->destroyed_ = true;
-            routines_.StopOwnedBy(b);
-            CancelInvokes(*b, {});
-            if (wasRunnable) b->OnDisable();
-            if (b->awoken_) b->OnDestroy();
-            behaviours_[b->slot_] = nullptr;
-            behavioursHaveHoles_ = true;
-        }
-        c->OnDetached();
-        table_.Remove(*c);
+        if (c->alive()) TearDown(*c);
     }
     table_.Remove(go.transform());
     table_.Remove(go);
@@ -160,6 +158,7 @@ void Engine::DestroyTree(GameObject& go) {
 void Engine::Bury(GameObject& go) {
     // Swap-remove from the owner list; the memory lives on in the graveyard until the frame ends.
     size_t i = go.ownerIndex_;
+    RC_ASSERT(i < objects_.size() && objects_[i].get() == &go, "an object was buried twice");
     std::unique_ptr<GameObject> owned = std::move(objects_[i]);
     if (i + 1 != objects_.size()) {
         objects_[i] = std::move(objects_.back());
@@ -183,7 +182,15 @@ void Engine::Destroy(GameObject* go, float delaySeconds) {
 
 void Engine::Destroy(Component* c) {
     if (!c || !c->alive()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    TearDown(*c);
+    // The memory stays with its object until the end of the frame (see FreeDestroyed).
+}
+
+void Engine::TearDown(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        // A destroy from inside the behaviour's own OnDisable or OnDestroy: the teardown under
+        // way finishes the job.
+        if (b->destroyed_) return;
         bool wasRunnable = b->runnable_;
         b->runnable_ = false;
         b->destroyed_ = true;
@@ -191,12 +198,12 @@ void Engine::Destroy(Component* c) {
         CancelInvokes(*b, {});
         if (wasRunnable) b->OnDisable();
         if (b->awoken_) b->OnDestroy();
+        RC_ASSERT(b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b, "a behaviour's slot was cleared twice");
         behaviours_[b->slot_] = nullptr;
         behavioursHaveHoles_ = true;
     }
-    c->OnDetached();
-    table_.Remove(*c);
-    // The memory stays with its object until the end of the frame (see FreeDestroyed).
+    c.OnDetached();
+    table_.Remove(c);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
@@ -207,11 +214,16 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
 
 std::vector<GameObject*> Engine::Roots() const {
     std::vector<GameObject*> out;
+    CollectRoots(out);
+    return out;
+}
+
+void Engine::CollectRoots(std::vector<GameObject*>& out) const {
+    out.clear();
     for (auto& go : objects_)
         if (go->alive() && !go->transform().parent()) out.push_back(go.get());
     // Creation order is not kept by the swap-removal of objects_; sort by id for stable lookups.
     std::sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->creationOrder_ < b->creationOrder_; });
-    return out;
 }
 
 GameObject* Engine::FindPath(std::string_view path) const {
@@ -349,14 +361,16 @@ void Engine::RunInvokes() {
 }
 
 void Engine::RunTimedDestroys() {
-    std::vector<Ref<GameObject>> due;
+    std::vector<Ref<GameObject>>& due = dueDestroys_;
+    due.clear();
     std::erase_if(timedDestroys_, [&](const TimedDestroy& d) {
         if (!d.target) return true;
         if (time_.time + kStepSlack < d.due) return false;
         due.push_back(d.target);
         return true;
     });
-    for (auto& d : due) Destroy(d.get());
+    for (size_t i = 0; i < due.size(); ++i) Destroy(due[i].get());
+    due.clear();
 }
 
 void Engine::FreeDestroyed() {
@@ -376,6 +390,7 @@ void Engine::FreeDestroyed() {
 // ---- frame loop ----
 
 void Engine::Frame(double unscaledSeconds) {
+    RC_ASSERT(!inFrame_, "a frame was started from inside a frame");
     inFrame_ = true;
     // Sums stay in double so that long runs of 1/60 s frames add up exactly enough.
     double real = std::max(0.0, unscaledSeconds);

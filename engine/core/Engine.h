@@ -82,6 +82,8 @@ public:
     void DontDestroyOnLoad(GameObject* go);
 
     std::vector<GameObject*> Roots() const;
+    // The same roots into a caller's list (cleared first), for per-frame walks that keep it.
+    void CollectRoots(std::vector<GameObject*>& out) const;
     // "Canvas/PausePanel/Resume": the first root of that name, then children by name.
     GameObject* FindPath(std::string_view path) const;
     GameObject* Find(std::string_view name) const;  // any active object of that name, or a path
@@ -150,6 +152,9 @@ private:
     void RunTimedDestroys();
     void FreeDestroyed();
     void DestroyTree(GameObject& go);
+    // The one end of a component: a behaviour's routines and invokes stop, OnDisable (if it
+    // ran) and OnDestroy (if it woke) are called, and its handles read none.
+    void TearDown(Component& c);
     void Own(std::unique_ptr<GameObject> go);
     void Bury(GameObject& go);
     template <class Fn>
@@ -174,6 +179,7 @@ private:
     bool behavioursHaveHoles_ = false;
     std::vector<Invocation> invokes_;
     std::vector<TimedDestroy> timedDestroys_;
+    std::vector<Ref<GameObject>> dueDestroys_;  // scratch of RunTimedDestroys
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;

@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Assert.h"
+
 namespace rc {
 
 // A generational id: the slot index and the generation the slot had when the object took it.
@@ -72,8 +74,16 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return table_ ? static_cast<T*>(table_->Lookup(id_)) : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        T* p = get();
+        RC_ASSERT(p, "a handle that reads none was dereferenced");
+        return p;
+    }
+    T& operator*() const {
+        T* p = get();
+        RC_ASSERT(p, "a handle that reads none was dereferenced");
+        return *p;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
