@@ -26,6 +26,10 @@ struct VoiceDef {
 // Every call locks: the sound callback runs on its own thread.
 class AudioMixer {
 public:
+    // Room for this many voices at once before the list grows: one-shots come and go in play.
+    static constexpr size_t kReservedVoices = 64;
+    AudioMixer() { voices_.reserve(kReservedVoices); }
+
     VoiceId Play(VoiceDef def);  // 0 (nothing started) for a missing clip
     void Stop(VoiceId id);
     void StopOwner(uint64_t owner);

@@ -15,8 +15,9 @@ void CameraSystem::UpdateCameras(float deltaTime, const Input* input) {
     std::erase_if(rigs_, [](const Ref<CameraRig>& r) { return !r; });
     std::erase_if(brains_, [](const Ref<CameraBrain>& b) { return !b; });
 
-    std::vector<CameraRig*> rigs;
-    rigs.reserve(rigs_.size());
+    // The frame's list of rigs lives on in the system, so steady frames reuse its storage.
+    std::vector<CameraRig*>& rigs = frameRigs_;
+    rigs.clear();
     for (const auto& r : rigs_) {
         r->live_ = false;
         rigs.push_back(r.get());

@@ -30,6 +30,7 @@ public:
 private:
     std::vector<Ref<CameraRig>> rigs_;
     std::vector<Ref<CameraBrain>> brains_;
+    std::vector<CameraRig*> frameRigs_;  // this frame's rigs, kept for its storage
     uint64_t stamp_ = 0;
 };
 

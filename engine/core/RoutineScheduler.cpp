@@ -11,6 +11,7 @@ namespace rc {
 namespace {
 // Game time adds up 1/60 s steps in floating point; a wait of exactly 1 s must not slip a frame.
 constexpr double kTimeSlack = 1e-6;
+constexpr size_t kKeptEntries = 256;
 } // namespace
 
 RoutineScheduler::~RoutineScheduler() {
@@ -19,7 +20,14 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Add(const void* owner, Routine::Handle h, uint64_t parent) {
-    auto e = std::make_unique<Entry>();
+    std::unique_ptr<Entry> e;
+    if (!spare_.empty()) {
+        e = std::move(spare_.back());
+        spare_.pop_back();
+        *e = Entry{};
+    } else {
+        e = std::make_unique<Entry>();
+    }
     e->id = nextId_++;
     e->parent = parent;
     e->owner = owner;
@@ -141,10 +149,23 @@ void RoutineScheduler::StopAll() {
 
 void RoutineScheduler::Sweep() {
     if (depth_ > 0) return;  // a pass is walking the entries; it sweeps when it ends
-    auto gone = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; });
-    for (auto it = gone; it != entries_.end(); ++it)
-        if ((*it)->handle) (*it)->handle.destroy();
-    entries_.erase(gone, entries_.end());
+    // Frames are destroyed as a pass, so a destructor in a routine's body that stops another
+    // routine only marks it; then the finished entries leave in order, kept for reuse. (A
+    // stable_partition here took a heap buffer whenever a routine had finished.)
+    ++depth_;
+    for (auto& e : entries_)
+        if (e->finished && e->handle) std::exchange(e->handle, {}).destroy();
+    --depth_;
+    // One that finished while the frames were being destroyed still has its frame: next sweep.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (!entries_[i]->finished || entries_[i]->handle) {
+            if (kept != i) std::swap(entries_[kept], entries_[i]);
+            ++kept;
+        }
+    for (size_t i = kept; i < entries_.size(); ++i)
+        if (spare_.size() < kKeptEntries) spare_.push_back(std::move(entries_[i]));
+    entries_.resize(kept);
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {

@@ -55,6 +55,7 @@ private:
 
     Log& log_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> spare_;  // finished entries kept for reuse
     uint64_t nextId_ = 1;
     int depth_ = 0;  // >0 while a pass walks the entries
 };

@@ -77,14 +77,18 @@ void Input::Poll(float realSeconds) {
     for (KeyState& k : keys_) k.down = k.up = false;
     mouseDelta_ = {0, 0};
 
-    std::vector<Event> events = std::move(deferred_);
+    // Member scratch rather than locals: a steady frame reuses their storage.
+    std::vector<Event>& events = frameEvents_;
+    events.assign(deferred_.begin(), deferred_.end());
     deferred_.clear();
     events.insert(events.end(), pending_.begin(), pending_.end());
     pending_.clear();
 
     // Once an event of a finger or key waits for the next frame, the later ones of the same
     // finger or key wait behind it, so their order is kept.
-    std::set<int> waitingPointers;
+    std::vector<int>& waitingPointers = waitingPointers_;
+    waitingPointers.clear();
+    auto waiting = [&](int id) { return std::find(waitingPointers.begin(), waitingPointers.end(), id) != waitingPointers.end(); };
     std::array<bool, kKeyCount> waitingKeys{};
     for (const Event& e : events) {
         switch (e.kind) {
@@ -108,8 +112,8 @@ void Input::Poll(float realSeconds) {
             break;
         }
         default:
-            if (waitingPointers.count(e.id) || !ApplyPointer(e)) {
-                waitingPointers.insert(e.id);
+            if (waiting(e.id) || !ApplyPointer(e)) {
+                if (!waiting(e.id)) waitingPointers.push_back(e.id);
                 deferred_.push_back(e);
             }
             break;

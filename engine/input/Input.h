@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/FlatMap.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/input/Key.h"
@@ -133,7 +134,9 @@ private:
     Log* log_;
     std::vector<Event> pending_;   // fed since the last poll
     std::vector<Event> deferred_;  // held back from the last poll, applied first at the next
-    std::map<int, Pointer> pointers_;
+    FlatMap<int, Pointer> pointers_;  // by finger id
+    std::vector<Event> frameEvents_;   // scratch of Poll, kept for its storage
+    std::vector<int> waitingPointers_; // scratch of Poll: fingers whose events wait a frame
     std::vector<Touch> touches_;
     std::array<KeyState, kKeyCount> keys_{};
     float horizontal_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/ParticleSystem.h"
@@ -22,7 +24,8 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
         batches_[i].content.reset();
     }
     used_ = 0;
-    index_.clear();
+    ++frame_;
+    if (index_.size() > kMaxKeys) index_.clear();
     particles_.mesh = PrimitiveMesh::Quad;
     particles_.unlit = true;
     particles_.instances.clear();
@@ -37,14 +40,16 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
         for (const UiElement& e : ui_->elements()) {
             const GameObject* go = e.object.get();
             if (!go) continue;
-            laidOut_.insert(go);
+            laidOut_.push_back(go);
             if (const Image* image = go->GetComponent<Image>()) {
                 ++uiImages_;
                 if (!image->sprite.empty()) LoadSprite(engine, *go, *image);
             }
             if (const Text* t = go->GetComponent<Text>(); t && !t->text.empty()) ++uiTexts_;
         }
-    for (const GameObject* root : engine.Roots()) Visit(*root, Mat4(1));
+    std::sort(laidOut_.begin(), laidOut_.end());
+    engine.CollectRoots(roots_);
+    for (const GameObject* root : roots_) Visit(*root, Mat4(1));
 }
 
 // World matrices are built on the way down, one multiply per object, instead of each object
@@ -66,15 +71,17 @@ void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
             }
         } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
             // Laid-out texts are drawn from the UI layer's element list instead.
-            if (!text->text.empty() && !laidOut_.contains(&go)) labels_.push_back({text->text, text->color, text->fontSize});
+            if (!text->text.empty() && !std::binary_search(laidOut_.begin(), laidOut_.end(), &go)) labels_.push_back({text->text, text->color, text->fontSize});
         }
     }
     for (const Transform* child : t.children()) Visit(child->gameObject(), world);
 }
 
 DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material) {
-    auto [it, added] = index_.try_emplace(Key{mesh, content.get(), material}, used_);
-    if (added) {
+    Slot& slot = index_.try_emplace(Key{mesh, content.get(), material}).first->second;
+    if (slot.frame != frame_) {
+        slot.frame = frame_;
+        slot.batch = used_;
         if (used_ == batches_.size()) batches_.emplace_back();
         DrawBatch& b = batches_[used_++];
         b.mesh = mesh;
@@ -82,7 +89,7 @@ DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Me
         b.material = material;
         b.unlit = material && material->shader == "unlit";
     }
-    return batches_[it->second];
+    return batches_[slot.batch];
 }
 
 void DrawList::LoadSprite(Engine& engine, const GameObject& go, const Image& image) {

@@ -92,12 +92,22 @@ private:
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's
     size_t used_ = 0;
-    std::unordered_map<Key, size_t, KeyHash> index_;
+    // Batch keys met so far, with the frame that last used each and its batch then. Kept
+    // across frames (a node per key would be allocated again every frame); forgotten whole
+    // when it grows past kMaxKeys.
+    struct Slot {
+        uint64_t frame = 0;
+        size_t batch = 0;
+    };
+    static constexpr size_t kMaxKeys = 4096;
+    std::unordered_map<Key, Slot, KeyHash> index_;
+    uint64_t frame_ = 0;
+    std::vector<GameObject*> roots_;  // scratch of Build
     DrawBatch particles_;
     std::vector<LabelItem> labels_;
     const UiSystem* ui_ = nullptr;
     int uiTexts_ = 0, uiImages_ = 0;
-    std::unordered_set<const GameObject*> laidOut_;
+    std::vector<const GameObject*> laidOut_;  // sorted, for lookups
     const Material* skybox_ = nullptr;
     // Every sprite path met so far; a path that failed keeps its null, so its error is said once.
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;

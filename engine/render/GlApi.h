@@ -77,6 +77,7 @@ inline constexpr GLenum RENDERER = 0x1F01;
     X(GenBuffers, void, (GLsizei, GLuint*))                                                                \
     X(BindBuffer, void, (GLenum, GLuint))                                                                  \
     X(BufferData, void, (GLenum, GLsizeiptr, const void*, GLenum))                                         \
+    X(BufferSubData, void, (GLenum, GLintptr, GLsizeiptr, const void*))                                    \
     X(DeleteBuffers, void, (GLsizei, const GLuint*))                                                       \
     X(EnableVertexAttribArray, void, (GLuint))                                                             \
     X(VertexAttribPointer, void, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))                 \

@@ -1,5 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -139,7 +140,9 @@ void GlRenderer::ReleaseGpu() {
     contentMeshes_.clear();
     spriteTextures_.clear();
     programs_ = {};
+    uniforms_ = {};
     emptyVao_ = textVao_ = textBuffer_ = fontTexture_ = 0;
+    textBytes_ = 0;
     gpuBuilt_ = false;
 }
 
@@ -220,6 +223,7 @@ bool GlRenderer::BuildGpu() {
     programs_.text = Compile(kTextVertex, kTextFragment, "text");
     gpuBuilt_ = true;
     if (!programs_.mesh || !programs_.sky || !programs_.text) return false;
+    FindUniforms();
     for (size_t i = 0; i < meshes_.size(); ++i) gpuMeshes_[i] = Upload(meshes_[i]);
     gl_.GenVertexArrays(1, &emptyVao_);
 
@@ -246,6 +250,33 @@ bool GlRenderer::BuildGpu() {
         gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
     }
     return true;
+}
+
+void GlRenderer::FindUniforms() {
+    auto in = [&](gl::GLuint program, const char* name) { return gl_.GetUniformLocation(program, name); };
+    uniforms_.viewProj = in(programs_.mesh, "u_viewProj");
+    uniforms_.sunDirection = in(programs_.mesh, "u_sunDirection");
+    uniforms_.sunColor = in(programs_.mesh, "u_sunColor");
+    uniforms_.ambient = in(programs_.mesh, "u_ambient");
+    uniforms_.unlit = in(programs_.mesh, "u_unlit");
+    uniforms_.skyInverseViewProj = in(programs_.sky, "u_inverseViewProj");
+    uniforms_.skyZenith = in(programs_.sky, "u_zenith");
+    uniforms_.skyHorizon = in(programs_.sky, "u_horizon");
+    uniforms_.skyExposure = in(programs_.sky, "u_exposure");
+    uniforms_.textScreen = in(programs_.text, "u_screen");
+    uniforms_.textAtlas = in(programs_.text, "u_atlas");
+    uniforms_.textSprite = in(programs_.text, "u_sprite");
+}
+
+// The buffer's storage grows only when the frame's data outgrows it (doubling); otherwise the
+// data is written into it. A fresh glBufferData per draw has the driver allocate every frame.
+void GlRenderer::Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data) {
+    gl_.BindBuffer(gl::ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        gl_.BufferData(gl::ARRAY_BUFFER, capacity, nullptr, gl::STREAM_DRAW);
+    }
+    gl_.BufferSubData(gl::ARRAY_BUFFER, 0, bytes, data);
 }
 
 void GlRenderer::DeleteMesh(GpuMesh& g) {
@@ -295,17 +326,17 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.FrontFace(gl::CW);
     gl_.Disable(gl::BLEND);
     gl_.UseProgram(programs_.mesh);
-    gl_.UniformMatrix4fv(gl_.GetUniformLocation(programs_.mesh, "u_viewProj"), 1, 0, &viewProj_[0][0]);
+    gl_.UniformMatrix4fv(uniforms_.viewProj, 1, 0, &viewProj_[0][0]);
     if (settings) {
         Vec3 sun = glm::normalize(settings->sunDirection);
         Vec3 sunColor = Vec3(settings->sunColor) * settings->sunIntensity;
-        gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_sunDirection"), sun.x, sun.y, sun.z);
-        gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_sunColor"), sunColor.x, sunColor.y, sunColor.z);
+        gl_.Uniform3f(uniforms_.sunDirection, sun.x, sun.y, sun.z);
+        gl_.Uniform3f(uniforms_.sunColor, sunColor.x, sunColor.y, sunColor.z);
     } else {
-        gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_sunDirection"), 0, -1, 0);
-        gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_sunColor"), 1, 1, 1);
+        gl_.Uniform3f(uniforms_.sunDirection, 0, -1, 0);
+        gl_.Uniform3f(uniforms_.sunColor, 1, 1, 1);
     }
-    gl_.Uniform3f(gl_.GetUniformLocation(programs_.mesh, "u_ambient"), ambient.x, ambient.y, ambient.z);
+    gl_.Uniform3f(uniforms_.ambient, ambient.x, ambient.y, ambient.z);
     for (const DrawBatch& batch : list.batches()) DrawInstanced(batch);
 
     if (!list.particles().instances.empty()) {
@@ -334,16 +365,16 @@ void GlRenderer::DrawSky(const Camera* camera, const Material* sky) {
     gl_.Disable(gl::CULL_FACE);
     gl_.Disable(gl::BLEND);
     gl_.UseProgram(programs_.sky);
-    gl_.UniformMatrix4fv(gl_.GetUniformLocation(programs_.sky, "u_inverseViewProj"), 1, 0, &inverse[0][0]);
-    gl_.Uniform3f(gl_.GetUniformLocation(programs_.sky, "u_zenith"), sky->color.x, sky->color.y, sky->color.z);
-    gl_.Uniform3f(gl_.GetUniformLocation(programs_.sky, "u_horizon"), sky->tint.x, sky->tint.y, sky->tint.z);
-    gl_.Uniform1f(gl_.GetUniformLocation(programs_.sky, "u_exposure"), exposure);
+    gl_.UniformMatrix4fv(uniforms_.skyInverseViewProj, 1, 0, &inverse[0][0]);
+    gl_.Uniform3f(uniforms_.skyZenith, sky->color.x, sky->color.y, sky->color.z);
+    gl_.Uniform3f(uniforms_.skyHorizon, sky->tint.x, sky->tint.y, sky->tint.z);
+    gl_.Uniform1f(uniforms_.skyExposure, exposure);
     gl_.BindVertexArray(emptyVao_);
     gl_.DrawArrays(gl::TRIANGLES, 0, 3);
 }
 
 // Mesh resources are uploaded the first frame they are drawn, and stay for the renderer's life.
-const GlRenderer::GpuMesh& GlRenderer::GpuFor(const DrawBatch& batch) {
+GlRenderer::GpuMesh& GlRenderer::GpuFor(const DrawBatch& batch) {
     if (!batch.content) return gpuMeshes_[static_cast<size_t>(batch.mesh)];
     auto it = contentMeshes_.find(batch.content.get());
     if (it == contentMeshes_.end()) it = contentMeshes_.emplace(batch.content.get(), ContentGpu{batch.content, Upload(*batch.content)}).first;
@@ -352,34 +383,32 @@ const GlRenderer::GpuMesh& GlRenderer::GpuFor(const DrawBatch& batch) {
 
 void GlRenderer::DrawInstanced(const DrawBatch& batch) {
     if (batch.instances.empty()) return;
-    const GpuMesh& g = GpuFor(batch);
-    gl_.Uniform1f(gl_.GetUniformLocation(programs_.mesh, "u_unlit"), batch.unlit ? 1.f : 0.f);
+    GpuMesh& g = GpuFor(batch);
+    gl_.Uniform1f(uniforms_.unlit, batch.unlit ? 1.f : 0.f);
     gl_.BindVertexArray(g.vao);
-    gl_.BindBuffer(gl::ARRAY_BUFFER, g.instances);
-    gl_.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(batch.instances.size() * sizeof(InstanceData)), batch.instances.data(), gl::STREAM_DRAW);
+    Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(batch.instances.size() * sizeof(InstanceData)), batch.instances.data());
     gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(batch.instances.size()));
 }
 
 void GlRenderer::DrawText(const DrawList& list) {
     Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
     if (const UiSystem* ui = list.ui())
-        UiPainter::Paint(ui->elements(), ui->screenSize(), list.labels(), font_, screen, textVertices_, &list, &uiRanges_);
+        UiPainter::Paint(ui->elements(), ui->screenSize(), list.labels(), font_, screen, textVertices_, &list, &uiRanges_, &uiScratch_);
     else
-        UiPainter::Paint({}, UiPainter::kReferenceScreen, list.labels(), font_, screen, textVertices_, &list, &uiRanges_);
+        UiPainter::Paint({}, UiPainter::kReferenceScreen, list.labels(), font_, screen, textVertices_, &list, &uiRanges_, &uiScratch_);
     if (textVertices_.empty() || !fontTexture_) return;
     gl_.Disable(gl::DEPTH_TEST);
     gl_.Disable(gl::CULL_FACE);
     gl_.Enable(gl::BLEND);
     gl_.BlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
     gl_.UseProgram(programs_.text);
-    gl_.Uniform2f(gl_.GetUniformLocation(programs_.text, "u_screen"), screen.x, screen.y);
-    gl_.Uniform1i(gl_.GetUniformLocation(programs_.text, "u_atlas"), 0);
+    gl_.Uniform2f(uniforms_.textScreen, screen.x, screen.y);
+    gl_.Uniform1i(uniforms_.textAtlas, 0);
     gl_.ActiveTexture(gl::TEXTURE0);
     gl_.BindTexture(gl::TEXTURE_2D, fontTexture_);
     gl_.BindVertexArray(textVao_);
-    gl_.BindBuffer(gl::ARRAY_BUFFER, textBuffer_);
-    gl_.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)), textVertices_.data(), gl::STREAM_DRAW);
-    const gl::GLint spriteFlag = gl_.GetUniformLocation(programs_.text, "u_sprite");
+    Stream(textBuffer_, textBytes_, static_cast<gl::GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)), textVertices_.data());
+    const gl::GLint spriteFlag = uniforms_.textSprite;
     for (const UiDrawRange& range : uiRanges_) {
         if (range.count == 0) continue;
         gl_.Uniform1f(spriteFlag, range.sprite ? 1.f : 0.f);

@@ -47,6 +47,7 @@ private:
     struct GpuMesh {
         gl::GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
         gl::GLsizei indexCount = 0;
+        gl::GLsizeiptr instanceBytes = 0;  // storage of the instance buffer
     };
     // A mesh resource's buffers; holding the mesh keeps its address from being reused by a
     // different mesh while the buffers are still keyed by it.
@@ -57,13 +58,22 @@ private:
     struct Programs {
         gl::GLuint mesh = 0, sky = 0, text = 0;
     };
+    // Looked up once per program build: asking the driver by name each frame costs time and,
+    // in some drivers, heap allocations.
+    struct Uniforms {
+        gl::GLint viewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, unlit = -1;
+        gl::GLint skyInverseViewProj = -1, skyZenith = -1, skyHorizon = -1, skyExposure = -1;
+        gl::GLint textScreen = -1, textAtlas = -1, textSprite = -1;
+    };
 
     bool BuildGpu();
     void DeleteGpu();
     gl::GLuint Compile(const char* vertex, const char* fragment, const char* what);
     GpuMesh Upload(const Mesh& mesh);
     void DeleteMesh(GpuMesh& g);
-    const GpuMesh& GpuFor(const DrawBatch& batch);
+    GpuMesh& GpuFor(const DrawBatch& batch);
+    void FindUniforms();
+    void Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data);
     gl::GLuint TextureFor(const Sprite& sprite);
     void DrawSky(const Camera* camera, const Material* sky);
     void DrawInstanced(const DrawBatch& batch);
@@ -78,11 +88,14 @@ private:
     std::array<GpuMesh, kPrimitiveMeshCount> gpuMeshes_{};
     std::unordered_map<const Mesh*, ContentGpu> contentMeshes_;
     Programs programs_;
+    Uniforms uniforms_;
     gl::GLuint emptyVao_ = 0;
     gl::GLuint textVao_ = 0, textBuffer_ = 0, fontTexture_ = 0;
     FontAtlas font_;
     std::vector<TextVertex> textVertices_;
     std::vector<UiDrawRange> uiRanges_;
+    UiPainter::Scratch uiScratch_;
+    gl::GLsizeiptr textBytes_ = 0;  // storage of the text buffer
     std::unordered_map<const Sprite*, gl::GLuint> spriteTextures_;
     Mat4 viewProj_{1};
 };

@@ -21,31 +21,39 @@ void UiPainter::Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float sh
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-std::vector<UiPainter::Line> UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference, const FontAtlas& font) {
-    std::vector<Line> lines(1);
+size_t UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference, const FontAtlas& font, std::vector<Line>& lines) {
+    size_t used = 0;
+    auto next = [&]() -> Line& {
+        if (used == lines.size()) lines.emplace_back();
+        Line& line = lines[used++];
+        line.spans.clear();
+        line.width = line.height = line.ascent = 0;
+        return line;
+    };
+    next();
     for (const TextRun& run : runs) {
         const float px = std::max(run.fontSize, 1.f) * pxPerReference;
         std::string_view rest = run.text;
         while (true) {
             size_t br = rest.find('\n');
             std::string_view piece = rest.substr(0, br);
-            Line& line = lines.back();
+            Line& line = lines[used - 1];
             line.spans.push_back({piece, run.color, px, run.bold, run.italic});
             line.height = std::max(line.height, px * kLineSpacing);
             line.ascent = std::max(line.ascent, font.ascent() * px / FontAtlas::kBakedPixels);
             for (char ch : piece) line.width += font.glyph(ch).advance * px / FontAtlas::kBakedPixels;
             if (br == std::string_view::npos) break;
-            lines.emplace_back();
+            next();
             rest = rest.substr(br + 1);
         }
     }
     // An empty last line (text ending in a break) still takes its height.
-    for (size_t i = 1; i < lines.size(); ++i)
+    for (size_t i = 1; i < used; ++i)
         if (lines[i].height == 0) {
             lines[i].height = lines[i - 1].height;
             lines[i].ascent = lines[i - 1].ascent;
         }
-    return lines;
+    return used;
 }
 
 void UiPainter::Glyphs(const Span& span, Vec2& pen, const FontAtlas& font, std::vector<TextVertex>& out) {
@@ -64,7 +72,7 @@ void UiPainter::Glyphs(const Span& span, Vec2& pen, const FontAtlas& font, std::
     }
 }
 
-void UiPainter::Lay(const std::vector<Line>& lines, Box box, Vec2 align, const FontAtlas& font, std::vector<TextVertex>& out) {
+void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, const FontAtlas& font, std::vector<TextVertex>& out) {
     float total = 0;
     for (const Line& l : lines) total += l.height;
     float y = box.top + (box.height - total) * (1 - align.y);
@@ -77,7 +85,9 @@ void UiPainter::Lay(const std::vector<Line>& lines, Box box, Vec2 align, const F
 
 void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, std::span<const LabelItem> unplaced,
                       const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out, const DrawList* sprites,
-                      std::vector<UiDrawRange>* ranges) {
+                      std::vector<UiDrawRange>* ranges, Scratch* scratch) {
+    Scratch own;
+    Scratch& work = scratch ? *scratch : own;
     out.clear();
     if (ranges) ranges->clear();
     if (!font.loaded()) return;
@@ -94,7 +104,8 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
     const float fontScale = std::min(toWindow.x, toWindow.y);
 
     // Parents come before their children, so each element's canvas scale is known by then.
-    std::vector<float> canvasScale(elements.size(), 1.f);
+    std::vector<float>& canvasScale = work.canvasScale;
+    canvasScale.assign(elements.size(), 1.f);
     for (size_t i = 0; i < elements.size(); ++i) {
         const UiElement& e = elements[i];
         const GameObject* go = e.object.get();
@@ -120,16 +131,19 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
             }
         }
         if (const Text* text = go->GetComponent<Text>(); text && !text->text.empty()) {
-            std::vector<TextRun> runs = text->Runs();
-            Lay(BreakLines(runs, canvasScale[i] * fontScale, font), toBox(e.rect), {AlignX(text->alignment), AlignY(text->alignment)}, font, out);
+            size_t n = BreakLines(text->CachedRuns(), canvasScale[i] * fontScale, font, work.lines);
+            Lay({work.lines.data(), n}, toBox(e.rect), {AlignX(text->alignment), AlignY(text->alignment)}, font, out);
         }
     }
 
     const float scale = Scale(window);
     float top = kMargin * scale;
     for (const LabelItem& label : unplaced) {
-        TextRun run{std::string(label.text), label.color, label.fontSize, false, false};
-        std::vector<Line> lines = BreakLines({&run, 1}, scale, font);
+        TextRun& run = work.label;
+        run.text.assign(label.text);
+        run.color = label.color;
+        run.fontSize = label.fontSize;
+        std::span<const Line> lines(work.lines.data(), BreakLines({&run, 1}, scale, font, work.lines));
         float height = 0;
         for (const Line& l : lines) height += l.height;
         Lay(lines, Box{kMargin * scale, top, 0, height}, {0, 1}, font, out);

@@ -37,11 +37,14 @@ public:
     static constexpr float kMargin = 24;        // reference pixels from the top left
     static constexpr float kLineSpacing = 1.2f; // times the font size
 
+    struct Scratch;
+
     // Appends to out (cleared first). With a draw list, images show their sprites (tinted,
     // cropped with the fill) and ranges (cleared first) say which texture each run of out uses.
+    // A renderer passes scratch it keeps, so steady frames reuse its storage.
     static void Paint(std::span<const UiElement> elements, Vec2 layoutScreen, std::span<const LabelItem> unplaced,
                       const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out,
-                      const DrawList* sprites = nullptr, std::vector<UiDrawRange>* ranges = nullptr);
+                      const DrawList* sprites = nullptr, std::vector<UiDrawRange>* ranges = nullptr, Scratch* scratch = nullptr);
     static void Paint(std::span<const LabelItem> unplaced, const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out) {
         Paint({}, kReferenceScreen, unplaced, font, window, out);
     }
@@ -63,10 +66,19 @@ private:
         float left, top, width, height;
     };
 
-    static std::vector<Line> BreakLines(std::span<const TextRun> runs, float pxPerReference, const FontAtlas& font);
-    static void Lay(const std::vector<Line>& lines, Box box, Vec2 align, const FontAtlas& font, std::vector<TextVertex>& out);
+    // Fills the front of lines (growing it when needed, never shrinking it) and returns how many.
+    static size_t BreakLines(std::span<const TextRun> runs, float pxPerReference, const FontAtlas& font, std::vector<Line>& lines);
+    static void Lay(std::span<const Line> lines, Box box, Vec2 align, const FontAtlas& font, std::vector<TextVertex>& out);
     static void Glyphs(const Span& span, Vec2& pen, const FontAtlas& font, std::vector<TextVertex>& out);
     static void Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float shear, std::vector<TextVertex>& out);
+
+public:
+    // What one Paint works in; kept by the caller between frames.
+    struct Scratch {
+        std::vector<float> canvasScale;
+        std::vector<Line> lines;  // only the front is in use; the rest keep their storage
+        TextRun label;
+    };
 };
 
 } // namespace rc

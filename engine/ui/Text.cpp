@@ -11,6 +11,18 @@ std::vector<TextRun> Text::Runs() const {
     return {TextRun{text, color, fontSize, false, false}};
 }
 
+const std::vector<TextRun>& Text::CachedRuns() const {
+    RunCache& c = cache_;
+    if (c.valid && c.text == text && c.color == color && c.fontSize == fontSize && c.richText == richText) return c.runs;
+    c.runs = Runs();
+    c.text.assign(text);
+    c.color = color;
+    c.fontSize = fontSize;
+    c.richText = richText;
+    c.valid = true;
+    return c.runs;
+}
+
 void Text::Register(TypeRegistry& types) {
     types.Add<Text>("Text")
         .Field("text", &Text::text)

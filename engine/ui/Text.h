@@ -23,8 +23,22 @@ public:
     // What to draw: the parsed runs with richText, else the whole text in one run (the tags
     // shown as typed). Empty text: no runs.
     std::vector<TextRun> Runs() const;
+    // The same runs, parsed again only when the text or its style changed since the last call,
+    // so drawing an unchanged label every frame does not allocate.
+    const std::vector<TextRun>& CachedRuns() const;
 
     static void Register(class TypeRegistry& types);
+
+private:
+    struct RunCache {
+        bool valid = false;
+        std::string text;
+        Color color{1, 1, 1, 1};
+        float fontSize = 0;
+        bool richText = false;
+        std::vector<TextRun> runs;
+    };
+    mutable RunCache cache_;
 };
 
 } // namespace rc

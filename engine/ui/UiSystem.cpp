@@ -38,6 +38,19 @@ void UiSystem::RemoveCanvas(Canvas&) {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
 }
 
+namespace {
+// Stable, in place: std::stable_sort takes a scratch buffer from the heap on every pass, and a
+// frame has only a handful of canvases.
+void SortBySortingOrder(std::vector<Canvas*>& canvases) {
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
+        size_t j = i;
+        for (; j > 0 && canvases[j - 1]->sortingOrder > c->sortingOrder; --j) canvases[j] = canvases[j - 1];
+        canvases[j] = c;
+    }
+}
+} // namespace
+
 void UiSystem::Layout(Engine& engine) {
     screen_ = ScreenFrom(engine);
     stale_ = false;
@@ -52,7 +65,7 @@ void UiSystem::Layout(Engine& engine) {
         while (up && !up->gameObject().GetComponent<Canvas>()) up = up->parent();
         if (!up) roots_.push_back(c);
     }
-    std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    SortBySortingOrder(roots_);
     for (Canvas* c : roots_) {
         float s = c->ScaleFor(screen_);
         Rect reference{0, 0, screen_.x / s, screen_.y / s};
