@@ -10,6 +10,8 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/GameplayRig.h"
 #include "bench/support/GlWindow.h"
+#include "engine/core/Resources.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/GlRenderer.h"
 
 namespace {
@@ -41,7 +43,8 @@ void MeasureFrames(benchmark::State& state, bool windowed) {
     GameplayRig::Options options{.level = level, .steer = steer, .headless = !windowed, .dataDir = dir, .beforeLoad = {}};
     if (windowed)
         options.beforeLoad = [&](rc::Engine& engine) {
-            auto gl = std::make_unique<rc::GlRenderer>(engine.log(), GlWindow::GetProc);
+            auto font = engine.resources().Load<rc::FontAtlas>(rc::FontAtlas::kDefaultResource);
+            auto gl = std::make_unique<rc::GlRenderer>(engine.log(), GlWindow::GetProc, std::move(font));
             rendererOk = gl->ok();
             gl->SetDrawableSize(kWidth, kHeight);
             engine.AddService(std::move(gl));

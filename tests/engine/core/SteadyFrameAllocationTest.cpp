@@ -8,7 +8,6 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/FontAtlas.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/UiSystem.h"
@@ -70,7 +69,7 @@ TEST_P(FramePassAllocationTest, RepeatedPassAllocatesNothing) {
     for (int i = 0; i < 60; ++i) rig.Frame();
     FramePassState state;
     std::string error;
-    ASSERT_TRUE(state.font.Load(GlRenderer::kDefaultFont, error)) << error;
+    ASSERT_TRUE(state.font.Load(test::ContentFontFile(), error)) << error;
     Input& input = *rig.engine().Service<Input>();
     input.PointerDown(0, {540, state.finger});
     input.Poll(1.f / 60);
