@@ -150,6 +150,11 @@ struct LayerWorld {
         for (const ContactCounter* c : counters) sum += c->count;
         return sum;
     }
+    int Awake() const {
+        int n = 0;
+        for (const rc::Rigidbody* rb : props) n += !rb->IsSleeping();
+        return n;
+    }
 };
 
 // Bullet as the layer sets it up: per-body friction 0.6, no restitution, the layer's angular
@@ -219,6 +224,11 @@ struct BareWorld {
         }
     }
     int64_t Contacts() const { return contacts; }
+    int Awake() const {
+        int n = 0;
+        for (const btRigidBody* b : props) n += b->getActivationState() != ISLAND_SLEEPING;
+        return n;
+    }
     ~BareWorld() {
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
@@ -238,6 +248,7 @@ void RunProps(benchmark::State& state) {
     int64_t before = w.Contacts();
     for (auto _ : state) advance();
     state.counters["contacts/step"] = static_cast<double>(w.Contacts() - before) / static_cast<double>(state.iterations());
+    state.counters["awake_at_end"] = w.Awake();  // the two worlds should sleep alike
     state.SetItemsProcessed(state.iterations() * n);
 }
 

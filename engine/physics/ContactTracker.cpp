@@ -11,14 +11,12 @@ namespace rc {
 
 namespace {
 
-uint64_t KeyOf(const Collider& c) { return (uint64_t(c.id().index) << 32) | c.id().generation; }
-
 ContactEvent::Side SideOf(const ColliderSlot& s) {
     ContactEvent::Side side;
     side.collider = s.collider;
-    side.ref = s.collider;
+    side.ref = s.ref;
     side.body = s.built.attached;
-    side.bodyRef = side.body;
+    side.bodyRef = s.body ? s.body->ref : Ref<Rigidbody>(side.body);
     side.velocity = PhysicsWorld::VelocityOf(s);
     return side;
 }
@@ -50,7 +48,20 @@ void ContactTracker::Collect(PhysicsWorld& world) {
     touches_.clear();
     points_.clear();
     btDispatcher& dispatcher = world.dispatcher();
-    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+    const int count = dispatcher.getNumManifolds();
+    for (int m = 0; m < count; ++m) {
+        // From a manifold to its colliders' records is a chain of loads from all over memory;
+        // asking for each link a few manifolds ahead lets them overlap.
+        if (m + 8 < count) {
+            const btPersistentManifold* ahead = dispatcher.getManifoldByIndexInternal(m + 8);
+            __builtin_prefetch(ahead->getBody0()->getCollisionShape());
+            __builtin_prefetch(ahead->getBody1()->getCollisionShape());
+        }
+        if (m + 4 < count) {
+            const btPersistentManifold* ahead = dispatcher.getManifoldByIndexInternal(m + 4);
+            for (const btCollisionObject* o : {ahead->getBody0(), ahead->getBody1()})
+                if (const void* slot = o->getCollisionShape()->getUserPointer()) __builtin_prefetch(slot);
+        }
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         for (int i = 0; i < manifold->getNumContacts(); ++i) {
             const btManifoldPoint& pt = manifold->getContactPoint(i);
@@ -60,11 +71,11 @@ void ContactTracker::Collect(PhysicsWorld& world) {
             if (!s0 || !s1 || s0 == s1) continue;
             // Bullet's normal points from body 1 towards body 0.
             Vec3 normal = ToVec3(pt.m_normalWorldOnB);
-            if (KeyOf(*s1->collider) < KeyOf(*s0->collider)) {
+            if (s1->key < s0->key) {
                 std::swap(s0, s1);
                 normal = -normal;
             }
-            Key key{KeyOf(*s0->collider), KeyOf(*s1->collider)};
+            Key key{s0->key, s1->key};
             if (touches_.empty() || touches_.back().key != key) {
                 touches_.push_back({key, static_cast<uint32_t>(found_.size())});
                 ContactEvent& e = found_.emplace_back();

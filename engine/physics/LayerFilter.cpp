@@ -65,40 +65,16 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
     return EntriesMeet(*ea, *eb);
 }
 
-namespace {
-
-struct Side {
-    const BodySlot* body = nullptr;  // the body it belongs to (carried or attached)
-    bool dynamic = false;
-    bool trigger = false;
-};
-
-Side SideOf(const WorldEntry& e) {
-    Side s;
-    if (e.body) {
-        s.body = e.body;
-        s.dynamic = !e.body->built.kinematic;
-    } else if (e.collider) {
-        s.body = e.collider->body;
-        s.trigger = e.collider->built.trigger;
-    }
-    return s;
-}
-
-} // namespace
-
 bool LayerFilter::EntriesMeet(const WorldEntry& a, const WorldEntry& b) const {
-    Side sa = SideOf(a), sb = SideOf(b);
-    if (sa.body && sa.body == sb.body) return false;
-    if (sa.trigger || sb.trigger) {
-        if (!sa.body && !sb.body) return false;
-    } else if (!sa.dynamic && !sb.dynamic) {
+    if (a.owner && a.owner == b.owner) return false;
+    if (a.trigger || b.trigger) {
+        if (!a.owner && !b.owner) return false;
+    } else if (!a.dynamic && !b.dynamic) {
         return false;
     }
     // Bullet asks for every overlapping pair at every step: the common case of a world without
     // layer or pair rules must not visit the colliders.
-    if (everyLayerMeets_ && ignored_.empty())
-        return !(a.body && a.body->solids.empty()) && !(b.body && b.body->solids.empty());
+    if (everyLayerMeets_ && ignored_.empty()) return !a.empty && !b.empty;
     // A body's pair goes ahead when any of its colliders may meet any of the other's.
     auto each = [](const WorldEntry& e, auto&& fn) {
         if (e.body) {

@@ -71,24 +71,25 @@ bool Physics::IsBehaviour(const Component& c) {
     return is;
 }
 
+// Destroyed objects and components keep their memory until the frame ends, so within a step
+// a raw pointer's alive() says what a handle would, without a look-up in the object table.
 void Physics::Deliver(const ContactEvent& e, bool fromB) {
     const ContactEvent::Side& self = fromB ? e.b : e.a;
-    if (!self.ref) return;
-    GameObject* objects[2] = {&self.collider->gameObject(), nullptr};
-    if (self.bodyRef && &self.body->gameObject() != objects[0]) objects[1] = &self.body->gameObject();
+    const Collider& collider = *self.collider;
+    if (!collider.alive()) return;
+    GameObject* objects[2] = {&collider.gameObject(), nullptr};
+    if (self.body && self.body->alive() && &self.body->gameObject() != objects[0]) objects[1] = &self.body->gameObject();
     bool filled = false;
     for (GameObject* go : objects) {
-        Ref<GameObject> object(go);
-        if (!object || !object->activeInHierarchy()) continue;
+        if (!go || !go->alive() || !go->activeInHierarchy()) continue;
         // The receivers are taken before the first call, which may add or remove components.
-        // They go on the shared list above any a nested delivery left there.
         size_t first = receivers_.size();
-        for (const auto& c : object->components())
-            if (c->alive() && IsBehaviour(*c)) receivers_.emplace_back(static_cast<Behaviour*>(c.get()));
+        for (const auto& c : go->components())
+            if (c->alive() && IsBehaviour(*c)) receivers_.push_back(static_cast<Behaviour*>(c.get()));
         for (size_t i = first; i < receivers_.size(); ++i) {
-            if (!self.ref || !object || !object->activeInHierarchy()) break;
-            Behaviour* b = receivers_[i].get();
-            if (!b) continue;
+            if (!collider.alive() || !go->alive() || !go->activeInHierarchy()) break;
+            Behaviour* b = receivers_[i];
+            if (!b->alive()) continue;
             if (!e.trigger && !filled) {
                 FillCollision(collision_, e, contacts_->ContactsOf(e), fromB);
                 filled = true;
@@ -99,10 +100,37 @@ void Physics::Deliver(const ContactEvent& e, bool fromB) {
     }
 }
 
+namespace {
+
+// Delivery walks from a collider to its object, the object's components and their types: a
+// chain of loads from all over memory for every event. Asking for them a few events ahead, one
+// link of the chain at a time, lets those loads overlap instead of queueing.
+void Prefetch(std::span<const ContactEvent> events, size_t i) {
+    if (i + 8 < events.size()) {
+        __builtin_prefetch(events[i + 8].a.collider);
+        __builtin_prefetch(events[i + 8].b.collider);
+    }
+    if (i + 4 < events.size()) {
+        for (const ContactEvent::Side* s : {&events[i + 4].a, &events[i + 4].b}) {
+            __builtin_prefetch(&s->collider->gameObject());
+            if (s->body) __builtin_prefetch(s->body);
+        }
+    }
+    if (i + 2 < events.size()) {
+        for (const ContactEvent::Side* s : {&events[i + 2].a, &events[i + 2].b}) {
+            const auto& components = s->collider->gameObject().components();
+            for (const auto& c : components) __builtin_prefetch(c.get());
+        }
+    }
+}
+
+} // namespace
+
 void Physics::Dispatch(std::span<const ContactEvent> events) {
-    for (const ContactEvent& e : events) {
-        Deliver(e, false);
-        Deliver(e, true);
+    for (size_t i = 0; i < events.size(); ++i) {
+        Prefetch(events, i);
+        Deliver(events[i], false);
+        Deliver(events[i], true);
     }
 }
 

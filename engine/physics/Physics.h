@@ -101,7 +101,7 @@ private:
     std::unique_ptr<ContactTracker> contacts_;
     int64_t steps_ = 0;
     // Kept from step to step so that delivering callbacks allocates nothing once warm.
-    std::vector<Ref<Behaviour>> receivers_;
+    std::vector<Behaviour*> receivers_;
     Collision collision_;
     std::vector<std::pair<const std::type_info*, bool>> behaviourTypes_;  // sorted by address
 };

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletShape.h"
 #include "engine/physics/ColliderShape.h"
@@ -34,6 +35,11 @@ struct TransformSlot final : TransformWatcher {
 struct WorldEntry {
     BodySlot* body = nullptr;          // a Rigidbody's body, carrying its solid colliders
     ColliderSlot* collider = nullptr;  // a standalone collider: a static solid or any trigger
+    // What the pair filter needs, kept here where it reads first (set when the object is added).
+    const BodySlot* owner = nullptr;   // the body it is or belongs to
+    bool dynamic = false;
+    bool trigger = false;
+    bool empty = false;                // a body without solid colliders
 };
 
 // What a collider's Bullet side was built from. The world rebuilds it when any of this changes.
@@ -52,6 +58,8 @@ struct ColliderState {
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    Ref<Collider> ref;                   // made once: contact tracking copies it for every pair
+    uint64_t key = 0;                    // the collider's id, which orders contact pairs
     size_t index = 0;                    // in the world's collider list
     ColliderState built;
     bool fresh = true;                   // must be (re)built whatever the state says
@@ -77,6 +85,7 @@ struct BodyState {
 
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
+    Ref<Rigidbody> ref;
     size_t index = 0;                    // in the world's body list
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;

@@ -127,6 +127,7 @@ void PhysicsWorld::Touch(Rigidbody& rb) {
 void PhysicsWorld::Add(Rigidbody& rb) {
     auto slot = std::make_unique<BodySlot>();
     slot->rigidbody = &rb;
+    slot->ref = &rb;
     slot->index = bodies_.size();
     slot->entry.body = slot.get();
     rb.slot_ = slot.get();
@@ -176,6 +177,8 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
 void PhysicsWorld::Add(Collider& c) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &c;
+    slot->ref = &c;
+    slot->key = (uint64_t(c.id().index) << 32) | c.id().generation;
     slot->index = colliders_.size();
     slot->entry.collider = slot.get();
     c.slot_ = slot.get();
@@ -343,6 +346,10 @@ void PhysicsWorld::AddStandalone(ColliderSlot& s) {
     if (s.body) object->forceActivationState(DISABLE_DEACTIVATION);
     object->setFriction(kFriction);
     object->setRestitution(0);
+    s.entry.owner = s.body;
+    s.entry.dynamic = false;
+    s.entry.trigger = s.built.trigger;
+    s.entry.empty = false;
     object->setUserPointer(&s.entry);
     s.object = std::move(object);
     SyncStandalonePose(s);
@@ -468,6 +475,10 @@ void PhysicsWorld::RebuildBody(BodySlot& b, const BodyState& want) {
     body.setCcdMotionThreshold(ccd ? smallest : 0);
     body.setCcdSweptSphereRadius(ccd ? smallest * 0.9f : 0);
 
+    b.entry.owner = &b;
+    b.entry.dynamic = !want.kinematic;
+    b.entry.trigger = false;
+    b.entry.empty = b.solids.empty();
     world_.addRigidBody(&body, kGroup, kMask);
     b.inWorld = true;
 }
