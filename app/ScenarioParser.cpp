@@ -25,7 +25,29 @@ using Json = nlohmann::json;
 // Deeper than any real scenario; keeps hostile nesting away from everything that walks a value.
 constexpr int kMaxDepth = 32;
 
-struct TooDeep {};
+// One linear pass over the text, outside strings. (The JSON parser's own callback could do
+// this, but it makes parsing of long arrays take seconds.)
+bool NestedDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 std::string Number(double v) {
     char buf[32];
@@ -443,15 +465,13 @@ private:
 
 ParsedScenario ParseScenario(std::string_view text) {
     ParsedScenario result;
-    Json doc;
-    try {
-        doc = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxDepth) throw TooDeep{};
-            return true;
-        });
-    } catch (const TooDeep&) {
+    if (NestedDeeperThan(text, kMaxDepth)) {
         result.faults.push_back({0, "values are nested more than " + std::to_string(kMaxDepth) + " deep"});
         return result;
+    }
+    Json doc;
+    try {
+        doc = Json::parse(text);
     } catch (const Json::exception& e) {
         result.faults.push_back({0, std::string("malformed JSON: ") + e.what()});
         return result;

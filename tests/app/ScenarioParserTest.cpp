@@ -116,6 +116,14 @@ TEST(ScenarioParser, EveryFaultOfAFileIsListedInOrder) {
               "scenario: step 3: \"frames\" must be a whole number from 1 to 216000\n");
 }
 
+// The nesting limit counts brackets of the JSON, not those inside strings.
+TEST(ScenarioParser, BracketsInStringsAreNotNesting) {
+    const std::string brackets(100, '[');
+    ParsedScenario p = ParseScenario(R"({"steps":[{"expect":{"log":"\")" + brackets + R"("}}]})");
+    ASSERT_TRUE(p.ok()) << Faults(p);
+    EXPECT_EQ(std::get<step::ExpectLog>(p.scenario.steps.at(0)).line, "\"" + brackets);
+}
+
 TEST(ScenarioParser, AFloodOfFaultsStopsAtALimit) {
     std::string text = R"({"steps":[)";
     for (int i = 0; i < 5000; ++i) text += std::string(i ? "," : "") + "{}";
