@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 
@@ -15,8 +16,10 @@ constexpr float kTwoPi = 6.2831853f;
 void ParticleSystem::ReportCycleCap() {
     if (cycleCapReported_) return;
     cycleCapReported_ = true;
-    engine().log().Error("ParticleSystem on '" + gameObject().name + "': cycles of " + std::to_string(duration) +
-                         " s are too short; at most " + std::to_string(kMaxCyclesPerStep) + " start in one frame");
+    std::ostringstream line;
+    line << "ParticleSystem on '" << gameObject().name << "': cycles of " << duration << " s are too short; at most "
+         << kMaxCyclesPerStep << " start in one frame";
+    engine().log().Error(line.str());
 }
 
 void ParticleSystem::Awake() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/core/ContentBuilder.h"
 #include "tests/engine/anim/AnimTestWorld.h"
 
@@ -319,7 +321,9 @@ TEST_P(RunawayEmitters, EveryFrameEndsAndTheCountStaysBounded) {
     EXPECT_TRUE(ps->isPlaying());
     EXPECT_GT(ps->particleCount(), 0);
     int lines = 0;
-    for (const auto& l : w.log.Captured()) lines += l.text.find("ParticleSystem on 'Emitter': cycles of ") == 0;
+    std::ostringstream expected;
+    expected << "ParticleSystem on 'Emitter': cycles of " << c.duration << " s are too short; at most 64 start in one frame";
+    for (const auto& l : w.log.Captured()) lines += l.text == expected.str();
     EXPECT_EQ(lines, c.reportsCycles ? 1 : 0) << "reported once, not every frame";
 }
 
