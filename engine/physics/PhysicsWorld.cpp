@@ -212,15 +212,15 @@ void PhysicsWorld::Remove(Collider& c) {
 void PhysicsWorld::Sync() {
     for (auto& s : colliders_)
         if (s->placed && !s->fresh && SettingsChanged(*s)) Changed(*s->watch);
-    SyncPass(true);
+    SyncPass(true, nullptr);
 }
 
-void PhysicsWorld::SyncChanged() { SyncPass(false); }
+void PhysicsWorld::SyncChanged() { SyncPass(false, nullptr); }
 
 // Everything is done in list order (colliders, then bodies, then poses), as a walk over the
 // whole world would: the order Bullet gets its objects in decides its solver order, and so the
 // exact course of a run.
-void PhysicsWorld::SyncPass(bool everyBody) {
+void PhysicsWorld::SyncPass(bool everyBody, const StepForces* forces) {
     colliderList_.clear();
     for (TransformSlot* w : changed_)
         for (ColliderSlot* s : w->colliders) colliderList_.push_back(s);
@@ -246,8 +246,11 @@ void PhysicsWorld::SyncPass(bool everyBody) {
         if (b->dirty || want != b->built) RebuildBody(*b, want);
     }
     rebuild_.clear();
-    for (BodySlot* b : bodyList_)
+    // A body's forces go after its pose: torque turns with the rotation a script just gave it.
+    for (BodySlot* b : bodyList_) {
         if (b->watch->dirty) SyncBodyPose(*b);
+        if (forces) PrepareStep(*b, *forces);
+    }
     for (ColliderSlot* s : colliderList_)
         if (s->object) SyncStandalonePose(*s);
     for (TransformSlot* w : changed_) w->dirty = false;
@@ -546,20 +549,32 @@ void PhysicsWorld::ApplyPending(BodySlot& b, float dt, Vec3 gravity) {
     }
 }
 
+// One walk over the bodies before Bullet's step (rebuilds and pending forces) and one after it
+// (spin limits and poses): at ten thousand bodies every extra walk is thousands of cache misses.
 void PhysicsWorld::Step(float dt, Vec3 gravity) {
     stepDt_ = dt;
-    Sync();
-    for (auto& b : bodies_) {
-        Rigidbody& rb = *b->rigidbody;
-        if (b->inWorld && !b->built.kinematic) {
-            ApplyPending(*b, dt, gravity);
-            b->preStepVelocity = ToVec3(b->body->getLinearVelocity());
-        }
-        // Forces of a step that a body missed (inactive, kinematic) are dropped, not saved up.
-        rb.linear_ = {};
-        rb.angular_ = {};
-    }
+    for (auto& s : colliders_)
+        if (s->placed && !s->fresh && SettingsChanged(*s)) Changed(*s->watch);
+    const StepForces forces{dt, gravity};
+    SyncPass(true, &forces);
     world_.stepSimulation(dt, 0);
+    WriteBack();
+}
+
+void PhysicsWorld::PrepareStep(BodySlot& b, const StepForces& forces) {
+    Rigidbody& rb = *b.rigidbody;
+    if (b.inWorld && !b.built.kinematic) {
+        ApplyPending(b, forces.dt, forces.gravity);
+        b.preStepVelocity = ToVec3(b.body->getLinearVelocity());
+    }
+    // Forces of a step that a body missed (inactive, kinematic) are dropped, not saved up.
+    rb.linear_ = {};
+    rb.angular_ = {};
+}
+
+void PhysicsWorld::WriteBack() {
+    moved_.clear();
+    bool nested = false;
     for (auto& b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
@@ -567,22 +582,14 @@ void PhysicsWorld::Step(float dt, Vec3 gravity) {
             b->preStepVelocity = ToVec3(body.getLinearVelocity());
             continue;
         }
-        if (!body.isActive()) continue;
-        float limit = std::max(0.f, b->rigidbody->maxAngularVelocity);
-        btVector3 w = body.getAngularVelocity();
-        float len = w.length();
-        if (len > limit) body.setAngularVelocity(len > 0 ? w * (limit / len) : btVector3(0, 0, 0));
-    }
-    WriteBack();
-}
-
-void PhysicsWorld::WriteBack() {
-    moved_.clear();
-    bool nested = false;
-    for (auto& b : bodies_) {
-        if (!b->inWorld || b->built.kinematic) continue;
         // A body that fell asleep in this step moved in it; one asleep before did not.
-        bool awake = b->body->isActive();
+        bool awake = body.isActive();
+        if (awake) {
+            float limit = std::max(0.f, b->rigidbody->maxAngularVelocity);
+            btVector3 w = body.getAngularVelocity();
+            float len = w.length();
+            if (len > limit) body.setAngularVelocity(len > 0 ? w * (limit / len) : btVector3(0, 0, 0));
+        }
         if (!awake && !b->awake) continue;
         b->awake = awake;
         b->depth = DepthOf(b->rigidbody->transform());

@@ -72,7 +72,12 @@ private:
     void Unwatch(TransformSlot*& w);
     void Changed(TransformSlot& w);
     bool SettingsChanged(const ColliderSlot& s) const;
-    void SyncPass(bool everyBody);
+    struct StepForces {
+        float dt;
+        Vec3 gravity;
+    };
+    void SyncPass(bool everyBody, const StepForces* forces);
+    void PrepareStep(BodySlot& b, const StepForces& forces);
     template <class Found>
     void ContactTest(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers, Found&& found);
     void WakeAround(const btCollisionObject& object);
