@@ -102,12 +102,12 @@ ClipSampler::ClipSampler(const AnimationClip& clip) : clip_(&clip) {
     }
 }
 
-Transform* ClipSampler::Resolve(Target& target, Transform& root, Log& log, std::string_view who) {
+Transform* ClipSampler::Resolve(Target& target, Transform& root, Log& log, const Who& who) {
     if (target.path.empty()) return &root;
     if (Transform* t = target.bound.get()) return t;
     Transform* found = root.Find(target.path);
     if (!found) {
-        if (!target.reported) log.Error(std::string(who) + ": no child '" + target.path + "' to animate");
+        if (!target.reported) log.Error(who() + ": no child '" + target.path + "' to animate");
         target.reported = true;
         return nullptr;
     }
@@ -148,20 +148,31 @@ void ClipSampler::Write(Target& target, Transform& t, float time) {
     }
 }
 
-void ClipSampler::Apply(Transform& root, float time, Log& log, std::string_view who) {
+void ClipSampler::Apply(Transform& root, float time, Log& log, const Who& who) {
     if (!clip_) return;
     for (Target& target : targets_)
         if (Transform* t = Resolve(target, root, log, who)) Write(target, *t, time);
     // Switches go last and from a list of their own: showing or hiding runs hooks that may
-    // change anything, even replace this sampler.
+    // change anything, even replace this sampler. The list lives on the stack (a clip
+    // switches a few objects at most), spilling to the heap only past that.
     int active = Index(ClipProperty::Active);
-    std::vector<std::pair<Ref<GameObject>, bool>> switches;
+    using Switch = std::pair<Ref<GameObject>, bool>;
+    std::array<Switch, 8> inlineSwitches;
+    size_t inlineCount = 0;
+    std::vector<Switch> moreSwitches;
     for (Target& target : targets_) {
         if (target.curve[active] < 0) continue;
-        if (Transform* t = Resolve(target, root, log, who))
-            switches.emplace_back(&t->gameObject(), clip_->curves[target.curve[active]].curve.EvaluateStepped(time) >= 0.5f);
+        if (Transform* t = Resolve(target, root, log, who)) {
+            Switch s{&t->gameObject(), clip_->curves[target.curve[active]].curve.EvaluateStepped(time) >= 0.5f};
+            if (inlineCount < inlineSwitches.size())
+                inlineSwitches[inlineCount++] = s;
+            else
+                moreSwitches.push_back(s);
+        }
     }
-    for (auto& [go, on] : switches)
+    for (size_t i = 0; i < inlineCount; ++i)
+        if (GameObject* go = inlineSwitches[i].first.get()) go->SetActive(inlineSwitches[i].second);
+    for (auto& [go, on] : moreSwitches)
         if (go) go->SetActive(on);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,10 @@ public:
     ClipSampler() = default;
     explicit ClipSampler(const AnimationClip& clip);
 
-    // who names the player in error lines ("Animator on 'Canvas/Banner'").
-    void Apply(Transform& root, float time, Log& log, std::string_view who);
+    // who names the player in error lines ("Animator on 'Canvas/Banner'"); it is called only
+    // when there is an error to report, so a frame without one builds no name.
+    using Who = std::function<std::string()>;
+    void Apply(Transform& root, float time, Log& log, const Who& who);
 
 private:
     struct Target {
@@ -59,7 +62,7 @@ private:
         Vec3 lastEuler{0};
         Quat lastRotation{1, 0, 0, 0};
     };
-    Transform* Resolve(Target& target, Transform& root, Log& log, std::string_view who);
+    Transform* Resolve(Target& target, Transform& root, Log& log, const Who& who);
     void Write(Target& target, Transform& t, float time);
 
     const AnimationClip* clip_ = nullptr;

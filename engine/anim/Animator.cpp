@@ -37,7 +37,7 @@ void Animator::Enter(int state) {
     stateTime_ = 0;
     fresh_ = true;
     ++entries_;
-    samplers_[state].Apply(transform(), 0, engine().log(), Who());
+    samplers_[state].Apply(transform(), 0, engine().log(), [this] { return Who(); });
 }
 
 void Animator::OnEnable() {
@@ -83,7 +83,7 @@ void Animator::Advance(float dt) {
     bool includeFrom = fresh_;
     fresh_ = false;
     uint64_t entry = entries_;
-    samplers_[state_].Apply(transform(), SampleTime(), engine().log(), Who());
+    samplers_[state_].Apply(transform(), SampleTime(), engine().log(), [this] { return Who(); });
     if (!alive() || entries_ != entry || bound_ != c) return;
     ForEachPassedMark(
         s.events.size(), [&](size_t i) { return double(s.events[i].time); }, from, stateTime_, s.clip.duration, s.loop, includeFrom,

@@ -87,7 +87,7 @@ bool PlayableDirector::Evaluate(double t) {
         if (!go) continue;
         double local = std::min(t, tr.end) - tr.start;
         if (tr.loop && tr.clip.duration > 0) local = std::fmod(local, double(tr.clip.duration));
-        a.sampler.Apply(go->transform(), static_cast<float>(local), engine().log(), Who());
+        a.sampler.Apply(go->transform(), static_cast<float>(local), engine().log(), [this] { return Who(); });
         if (plays_ != play || !alive()) return false;
     }
     return true;

@@ -36,7 +36,13 @@ class Log;
 class Input : public EngineSystem {
 public:
     // Lines about unknown axis names and bad touch indexes go to log (none when null).
-    explicit Input(Log* log = nullptr) : log_(log) {}
+    // Room for a busy frame's events from the start, so the first presses do not grow lists.
+    static constexpr size_t kReservedEvents = 32;
+    explicit Input(Log* log = nullptr) : log_(log) {
+        pending_.reserve(kReservedEvents);
+        deferred_.reserve(kReservedEvents);
+        frameEvents_.reserve(kReservedEvents);
+    }
 
     Vec2 screenSize{1080, 1920};   // = 1080x1920   // pixels; set by the front end
     bool multiTouchEnabled = true; // = true        // false: only the lowest fingerId is reported

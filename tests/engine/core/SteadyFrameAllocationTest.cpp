@@ -1,6 +1,7 @@
 // A steady gameplay frame allocates nothing: every system keeps and reuses its buffers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
@@ -19,6 +20,51 @@ namespace {
 using support::AllocationCounter;
 using support::AllocationScope;
 using support::GameplayRig;
+
+struct SteadyFrameCase {
+    const char* name;
+    int level;
+    bool steer;
+};
+
+// Left alone, the scene still moves: traffic, spinning hazards, animations, the UI and the
+// camera. (Steered runs pick up coins and break crates, which builds objects; the frame
+// benchmark reports those.)
+constexpr SteadyFrameCase kSteadyFrameCases[] = {
+    {"Level1Idle", 1, false}, {"Level2Idle", 2, false}, {"Level3Idle", 3, false},
+    {"Level4Idle", 4, false}, {"Level5Idle", 5, false}, {"Level6Idle", 6, false},
+};
+
+class SteadyFrameAllocationTest : public ::testing::TestWithParam<SteadyFrameCase> {};
+
+TEST_P(SteadyFrameAllocationTest, FramesAfterWarmUpAllocateNothing) {
+    ASSERT_TRUE(AllocationCounter::Active());
+    test::TempDir data;
+    GameplayRig rig({.level = GetParam().level, .steer = GetParam().steer, .headless = true, .dataDir = data.path(), .beforeLoad = {}});
+    ASSERT_EQ(rig.error(), "");
+    // Long enough for every moving part to have met what it meets (the physics world's pair
+    // lists grow to their size the first time).
+    constexpr int kWarmUpFrames = 300;
+    constexpr int kMeasuredFrames = 240;
+    for (int i = 0; i < kWarmUpFrames; ++i) rig.Frame();
+    // Set the variable to a number to see where the first allocations come from (sanitizer builds).
+    if (const char* trace = std::getenv("ROLLCOURSE_TRACE_ALLOCATIONS")) AllocationCounter::Trace(std::atoi(trace));
+    std::string allocating;  // frames that allocated, as "frame: count"
+    uint64_t total = 0;
+    for (int i = 0; i < kMeasuredFrames; ++i) {
+        AllocationScope scope;
+        rig.Frame();
+        if (uint64_t n = scope.count()) {
+            total += n;
+            if (allocating.size() < 200) allocating += " " + std::to_string(kWarmUpFrames + i) + ":" + std::to_string(n);
+        }
+    }
+    AllocationCounter::Trace(0);
+    EXPECT_EQ(total, 0u) << "frames that allocated (frame:count):" << allocating;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTemplate, SteadyFrameAllocationTest, ::testing::ValuesIn(kSteadyFrameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each per-frame pass on its own, run again and again over the gameplay scene once it has
 // warmed up: none of them may allocate (their buffers are kept from frame to frame).
