@@ -56,7 +56,13 @@ TEST_P(SteadyFrameAllocationTest, FramesAfterWarmUpAllocateNothing) {
         rig.Frame();
         if (uint64_t n = scope.count()) {
             total += n;
-            if (allocating.size() < 200) allocating += " " + std::to_string(kWarmUpFrames + i) + ":" + std::to_string(n);
+            // Appends, not operator+: GCC 12 at -O3 warns falsely (stringop-overflow) on the chain.
+            if (allocating.size() < 200) {
+                allocating += ' ';
+                allocating += std::to_string(kWarmUpFrames + i);
+                allocating += ':';
+                allocating += std::to_string(n);
+            }
         }
     }
     AllocationCounter::Trace(0);
