@@ -143,7 +143,10 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
         run.text.assign(label.text);
         run.color = label.color;
         run.fontSize = label.fontSize;
-        std::span<const Line> lines(work.lines.data(), BreakLines({&run, 1}, scale, font, work.lines));
+        // Counted first: breaking may grow work.lines, and the order of a call's arguments is
+        // unspecified (clang reads data() before the call that reallocates it).
+        const size_t count = BreakLines({&run, 1}, scale, font, work.lines);
+        std::span<const Line> lines(work.lines.data(), count);
         float height = 0;
         for (const Line& l : lines) height += l.height;
         Lay(lines, Box{kMargin * scale, top, 0, height}, {0, 1}, font, out);
