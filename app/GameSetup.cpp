@@ -11,7 +11,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/anim/TweenSystem.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/UrlOpener.h"
@@ -47,7 +46,6 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     rc::RegisterPhysicsTypes(engine.types());
     rc::RegisterAnimTypes(engine.types());
     rc::RegisterCameraTypes(engine.types());
-    rc::Text::Register(engine.types());
     rc::RegisterUiTypes(engine.types());
     rc::SceneLoader::Register(engine.types());
     rc::RegisterRenderTypes(engine.types());

@@ -25,6 +25,7 @@ struct RunOptions {
     int autoplay = 0;
     std::string screenshot;
     int windowWidth = 540, windowHeight = 960;
+    bool checkContent = false;  // build and load everything under the content folder, then exit
 };
 
 // $XDG_DATA_HOME/rollcourse, else ~/.local/share/rollcourse, else ./rollcourse-data.

@@ -41,6 +41,7 @@ public:
         else if (o.scene == RunOptions{}.scene)
             o.scene = "Level1";
         engine_ = CreateGame(o, log_);
+        engine_->SetReportUnknownOperations(true);  // a misspelt operation name shows in the run's log
         if (scenario_.clock) SetClock(*scenario_.clock);
         auto* store = engine_->Service<rc::KeyValueStore>();
         for (const auto& [key, value] : scenario_.store) {

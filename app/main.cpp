@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/Autopilot.h"
+#include "app/ContentCheckRunner.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = app::ParseCommandLine(argc, argv, exitCode);
     if (!options) return exitCode;
+    // The check reads content only; its store is a scratch one, so it takes no data folder lock.
+    if (options->checkContent) return app::RunContentCheck(*options);
     const bool windowed = !options->headless && options->scenario.empty() && options->autoplay == 0;
     if (!options->screenshot.empty() && !(windowed && app::HasDisplay())) {
         // Headless runs draw nothing: say so rather than run and save no picture.

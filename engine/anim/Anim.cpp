@@ -4,6 +4,44 @@
 
 namespace rc {
 
+namespace {
+
+// Events are sent to the animator's own object: one of its components must have the operation.
+void CheckAnimatorEvents(Animator& animator, FieldSink& sink, const std::string& path) {
+    const AnimatorController* controller = animator.controller.get();
+    if (!controller) return;
+    GameObject& go = animator.gameObject();
+    for (const AnimatorState& state : controller->states)
+        for (const AnimationEvent& event : state.events)
+            if (!go.HasOperation(event.operation))
+                sink.Fail(path + "/fields/controller", "event of state '" + state.name + "' in '" + controller->name + "': no operation '" +
+                                                           event.operation + "' on '" + go.Path() + "'");
+}
+
+// Track targets as the director finds them: from its object, or from the scene root with "/".
+GameObject* FindTrackTarget(GameObject& director, const std::string& target, FieldSink& sink) {
+    if (target.empty()) return &director;
+    if (target.front() == '/') return sink.FindPath(std::string_view(target).substr(1));
+    Transform* t = director.transform().Find(target);
+    return t ? &t->gameObject() : nullptr;
+}
+
+void CheckTimelineTargets(PlayableDirector& director, FieldSink& sink, const std::string& path) {
+    const TimelineAsset* asset = director.playableAsset.get();
+    if (!asset) return;
+    for (size_t i = 0; i < asset->tracks.size(); ++i) {
+        const TimelineTrack& track = asset->tracks[i];
+        const std::string where = "track " + std::to_string(i) + " of '" + asset->name + "': ";
+        GameObject* target = FindTrackTarget(director.gameObject(), track.target, sink);
+        if (!target)
+            sink.Fail(path + "/fields/playableAsset", where + "no object at path '" + track.target + "'");
+        else if (track.type == TimelineTrackType::Signal && !target->HasOperation(track.operation))
+            sink.Fail(path + "/fields/playableAsset", where + "no operation '" + track.operation + "' on '" + target->Path() + "'");
+    }
+}
+
+} // namespace
+
 void RegisterAnimTypes(TypeRegistry& types) {
     types.Add<ParticleSystem>("ParticleSystem")
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
@@ -32,7 +70,8 @@ void RegisterAnimTypes(TypeRegistry& types) {
         .Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
         .Field("unscaledTime", &Animator::unscaledTime)
-        .Field("keepStateOnDisable", &Animator::keepStateOnDisable);
+        .Field("keepStateOnDisable", &Animator::keepStateOnDisable)
+        .Check(CheckAnimatorEvents);
     types.Add<PlayableDirector>("PlayableDirector")
         .Field("playableAsset", &PlayableDirector::playableAsset)
         .Field("playOnAwake", &PlayableDirector::playOnAwake)
@@ -41,7 +80,8 @@ void RegisterAnimTypes(TypeRegistry& types) {
         .Op("Play", &PlayableDirector::Play)
         .Op("Pause", &PlayableDirector::Pause)
         .Op("Resume", &PlayableDirector::Resume)
-        .Op("Stop", &PlayableDirector::Stop);
+        .Op("Stop", &PlayableDirector::Stop)
+        .Check(CheckTimelineTargets);
 }
 
 void InstallAnim(Engine& engine) {

@@ -44,9 +44,12 @@ bool Behaviour::IsInvoking(std::string_view operation) const {
 }
 
 bool Behaviour::CallOperation(std::string_view operation) {
-    if (!alive() || !typeInfo()) return false;
-    const Operation* op = typeInfo()->FindOperation(operation);
-    if (!op) return false;
+    if (!alive()) return false;
+    const Operation* op = typeInfo() ? typeInfo()->FindOperation(operation) : nullptr;
+    if (!op) {
+        engine().UnknownOperation(operation, gameObject());
+        return false;
+    }
     (*op)(*this);
     return true;
 }

@@ -222,7 +222,7 @@ void ContentBuilder::BuildComponent(GameObject& go, const Json& j) {
         FieldCodec<bool>::Decode(j["enabled"], enabled, *this, path + "/enabled");
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->enabled_ = enabled;
     }
-    if (!j.contains("fields")) return;
+    if (!j.contains("fields")) return RunChecksWhenBuilt(*c, *type, path);
     const Json& fields = j["fields"];
     if (!fields.is_object()) return Fail(path + "/fields", "expected an object");
     for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -238,6 +238,12 @@ void ContentBuilder::BuildComponent(GameObject& go, const Json& j) {
             Fail(fieldPath, "cannot be read: " + JsonReader::Describe(e));
         }
     }
+    RunChecksWhenBuilt(*c, *type, path);
+}
+
+void ContentBuilder::RunChecksWhenBuilt(Component& c, const TypeInfo& type, const std::string& path) {
+    if (!checking_) return;
+    for (const ComponentCheck& check : type.checks) Defer([&c, &check, this, path] { check(c, *this, path); });
 }
 
 } // namespace rc

@@ -28,6 +28,10 @@ public:
     // One object tree under parent, its transform local to the parent; null on faults.
     GameObject* BuildTemplate(const Json& doc, Transform* parent);
     int errorCount() const { return errors_; }
+    // Content checks: also verify operation names and resource paths held in strings, which
+    // play finds wrong only when they are used.
+    void SetChecking(bool on) { checking_ = on; }
+    bool checking() const override { return checking_; }
 
     void Fail(const std::string& jsonPath, const std::string& what) override;
     void Defer(std::function<void()> resolve) override { deferred_.push_back(std::move(resolve)); }
@@ -42,6 +46,7 @@ private:
     void FillObject(GameObject& go, const Json& j, int depth);
     void ReadTransform(GameObject& go, const Json& j);
     void BuildComponent(GameObject& go, const Json& j);
+    void RunChecksWhenBuilt(Component& c, const TypeInfo& type, const std::string& path);
     bool Finish();
     void Discard();
 
@@ -51,6 +56,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<std::function<void()>> deferred_;
     int errors_ = 0;
+    bool checking_ = false;
 };
 
 } // namespace rc

@@ -20,8 +20,11 @@ Engine::Engine(EngineConfig config)
       random_(config.seed),
       resources_(*log_, config.contentDir),
       routines_(*log_),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      scenes_(std::make_unique<SceneManager>(*this)),
+      reportUnknownOperations_(config.reportUnknownOperations) {
     Prefab::RegisterLoader(resources_);
+    // A type or field registered twice is a program fault: loud, and the run fails.
+    types_.OnFault([this](const std::string& what) { Fail(what); });
 }
 
 Engine::~Engine() {
@@ -325,6 +328,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::AddInvoke(Behaviour& b, std::string_view op, float delay, float repeat) {
+    if (reportUnknownOperations_ && !(b.typeInfo() && b.typeInfo()->FindOperation(op))) UnknownOperation(op, b.gameObject());
     invokes_.push_back({&b, std::string(op), time_.time + std::max(0.f, delay), repeat, false});
 }
 
@@ -337,6 +341,13 @@ bool Engine::HasInvoke(const Behaviour& b, std::string_view op) const {
     return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invocation& inv) {
         return !inv.cancelled && inv.target.get() == &b && (op.empty() || inv.op == op);
     });
+}
+
+void Engine::UnknownOperation(std::string_view operation, const GameObject& where) {
+    if (!reportUnknownOperations_) return;
+    if (std::find(reportedOperations_.begin(), reportedOperations_.end(), operation) != reportedOperations_.end()) return;
+    reportedOperations_.emplace_back(operation);
+    log_->Error("no operation '" + std::string(operation) + "' on '" + where.Path() + "'");
 }
 
 void Engine::RunInvokes() {

@@ -29,6 +29,9 @@ struct EngineConfig {
     std::filesystem::path contentDir = ExecutablePath::Folder() / "content";
     uint64_t seed = 1;
     Log* log = nullptr;  // null: the engine keeps a log of its own
+    // Tests and scenarios: an operation name that nothing has logs an error, once per name.
+    // Play stays silent (an unknown name just runs nothing).
+    bool reportUnknownOperations = false;
 };
 
 // Owns the objects, the clock, the routines and the subsystems, and runs the frame loop.
@@ -128,6 +131,11 @@ public:
     void AddInvoke(Behaviour& b, std::string_view op, float delay, float repeat);
     void CancelInvokes(const Behaviour& b, std::string_view op);
     bool HasInvoke(const Behaviour& b, std::string_view op) const;
+
+    void SetReportUnknownOperations(bool on) { reportUnknownOperations_ = on; }
+    bool reportsUnknownOperations() const { return reportUnknownOperations_; }
+    // When reporting is on: "no operation 'NAME' on 'OBJECT PATH'", logged once per name.
+    void UnknownOperation(std::string_view operation, const GameObject& where);
     RoutineScheduler::Now routineNow() const { return {time_.time, time_.realtimeSinceStartup, time_.frameCount}; }
 
 private:
@@ -188,6 +196,8 @@ private:
     std::string failure_;
     uint64_t sceneId_ = 0;
     uint64_t nextCreationOrder_ = 0;
+    bool reportUnknownOperations_ = false;
+    std::vector<std::string> reportedOperations_;
 
     friend class GameObject;
 };

@@ -59,6 +59,23 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::SendMessage(std::string_view operation, bool includeChildren) {
+    if (engine_->reportsUnknownOperations() && !engine_->types().KnowsOperation(operation)) engine_->UnknownOperation(operation, *this);
+    Deliver(operation, includeChildren);
+}
+
+bool GameObject::HasOperation(std::string_view operation) const {
+    for (const auto& c : components_)
+        if (c->alive() && c->typeInfo() && c->typeInfo()->FindOperation(operation)) return true;
+    return false;
+}
+
+std::string GameObject::Path() const {
+    std::string path = name;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    return path;
+}
+
+void GameObject::Deliver(std::string_view operation, bool includeChildren) {
     if (!alive() || !activeInHierarchy_) return;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -70,7 +87,7 @@ void GameObject::SendMessage(std::string_view operation, bool includeChildren) {
     std::vector<Ref<GameObject>> kids;
     for (Transform* t : transform_.children()) kids.emplace_back(&t->gameObject());
     for (auto& k : kids)
-        if (k) k->SendMessage(operation, true);
+        if (k) k->Deliver(operation, true);
 }
 
 } // namespace rc

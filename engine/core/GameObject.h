@@ -73,9 +73,14 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Runs the named operation on every behaviour of this object that has it; with
-    // includeChildren also on every active descendant. Unknown names run nothing.
+    // includeChildren also on every active descendant. Unknown names run nothing (and, when
+    // the engine reports unknown operations, a name no type knows logs an error once).
     void SendMessage(std::string_view operation, bool includeChildren = false);
     void BroadcastMessage(std::string_view operation) { SendMessage(operation, true); }
+    // True when one of this object's components has an operation of that name.
+    bool HasOperation(std::string_view operation) const;
+    // "Canvas/PausePanel/Resume": the names from the root down, as FindPath takes them.
+    std::string Path() const;
 
 private:
     friend class Engine;
@@ -83,6 +88,7 @@ private:
     friend class ContentBuilder;
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
+    void Deliver(std::string_view operation, bool includeChildren);
 
     Engine* engine_;
     Transform transform_;

@@ -62,6 +62,14 @@ std::shared_ptr<const void> Resources::TryLoad(std::type_index type, std::string
     return nullptr;
 }
 
+std::vector<std::type_index> Resources::TypesReading(std::string_view extension) const {
+    std::vector<std::type_index> types;
+    for (const auto& [type, entry] : loaders_)
+        for (const auto& ext : entry.extensions)
+            if (ext == extension) types.push_back(type);
+    return types;
+}
+
 std::shared_ptr<const void> Resources::Load(std::type_index type, std::string_view path) {
     std::string error;
     auto res = TryLoad(type, path, error);

@@ -45,6 +45,8 @@ public:
     // As Load, but quiet: the reason goes into error.
     std::shared_ptr<const void> TryLoad(std::type_index type, std::string_view path, std::string& error);
     void ClearCache() { cache_.clear(); }
+    // The resource types whose loaders read files of that extension (".png").
+    std::vector<std::type_index> TypesReading(std::string_view extension) const;
 
     // Reads a JSON file; the error names the file and where parsing stopped.
     static std::optional<Json> ReadJson(const std::filesystem::path& file, std::string& error);

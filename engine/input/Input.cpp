@@ -323,6 +323,10 @@ bool Input::GetKey(Key k) const { return ValidKey(k) && key(k).held; }
 bool Input::GetKeyDown(Key k) const { return ValidKey(k) && key(k).down; }
 bool Input::GetKeyUp(Key k) const { return ValidKey(k) && key(k).up; }
 
-void InstallInput(Engine& engine) { engine.AddService(std::make_unique<Input>(&engine.log())); }
+void InstallInput(Engine& engine) {
+    engine.AddService(std::make_unique<Input>(&engine.log()));
+    // Sent to colliders under a pointer whether or not anything listens.
+    for (const char* message : {"OnMouseDown", "OnMouseUp", "OnMouseDrag"}) engine.types().DeclareMessage(message);
+}
 
 } // namespace rc

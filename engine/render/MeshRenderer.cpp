@@ -47,7 +47,14 @@ void RegisterRenderTypes(TypeRegistry& types) {
         .Field("mesh", &MeshRenderer::mesh)
         .Field("material", &MeshRenderer::material)
         .Field("color", &MeshRenderer::color)
-        .Field("castShadows", &MeshRenderer::castShadows);
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Check([](MeshRenderer& r, FieldSink& sink, const std::string& path) {
+            // A name that is no primitive must be a mesh resource; drawing would fall back to a box.
+            if (MeshFactory::Parse(r.mesh)) return;
+            std::string error;
+            if (!sink.LoadResource(typeid(Mesh), r.mesh, error))
+                sink.Fail(path + "/fields/mesh", NothingThere(error) ? "unknown mesh '" + r.mesh + "'" : error);
+        });
 }
 
 } // namespace rc

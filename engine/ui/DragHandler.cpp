@@ -34,6 +34,8 @@ void DragHandler::Register(TypeRegistry& types) {
         .Field("onBeginDrag", &DragHandler::onBeginDrag)
         .Field("onDrag", &DragHandler::onDrag)
         .Field("onEndDrag", &DragHandler::onEndDrag);
+    // Sent to the dragged object whether or not anything listens.
+    for (const char* message : {"OnBeginDrag", "OnDrag", "OnEndDrag"}) types.DeclareMessage(message);
 }
 
 } // namespace rc

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 namespace rc {
 
 bool Resolves(const UiAction& action) {
@@ -19,6 +21,7 @@ void InvokeActions(std::span<const UiAction> actions) {
     for (const UiAction& a : copy) {
         GameObject* go = a.target.get();
         if (!go) continue;
+        if (!go->HasOperation(a.operation)) go->engine().UnknownOperation(a.operation, *go);
         std::vector<Ref<Component>> targets;
         for (const auto& c : go->components())
             if (c->alive() && c->typeInfo() && c->typeInfo()->FindOperation(a.operation)) targets.emplace_back(c.get());
@@ -34,7 +37,13 @@ void FieldCodec<UiAction>::Decode(const Json& v, UiAction& out, FieldSink& sink,
         else if (key == "operation") FieldCodec<std::string>::Decode(value, out.operation, sink, path + "/operation");
         else sink.Fail(path + "/" + key, "unknown field");
     }
-    if (!v.contains("operation")) sink.Fail(path, "missing \"operation\"");
+    if (!v.contains("operation")) return sink.Fail(path, "missing \"operation\"");
+    // Play runs nothing for an unknown name; a content check says so, once the target is found.
+    if (sink.checking())
+        sink.Defer([&out, &sink, path] {
+            if (out.target && !out.target->HasOperation(out.operation))
+                sink.Fail(path + "/operation", "no operation '" + out.operation + "' on '" + out.target->Path() + "'");
+        });
 }
 
 } // namespace rc

@@ -81,7 +81,15 @@ void GameManager::Register(rc::TypeRegistry& types) {
         .Op("ResetGame", &GameManager::ResetGame)
         .Op("RateMe", &GameManager::RateMe)
         .Op("ChangeSkybox", &GameManager::ChangeSkybox)
-        .Op("Tutorial", &GameManager::Tutorial);
+        .Op("Tutorial", &GameManager::Tutorial)
+        .Check([](GameManager& m, rc::FieldSink& sink, const std::string& path) {
+            // Every template PlaceLevel may pick must be there and build.
+            for (int number = 1; number < m.totalLevels; ++number) {
+                std::string error;
+                if (!sink.LoadResource(typeid(rc::Prefab), TemplatePath(number), error))
+                    sink.Fail(path + "/fields/totalLevels", "level template " + std::to_string(number) + ": " + error);
+            }
+        });
 }
 
 } // namespace game

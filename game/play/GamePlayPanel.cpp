@@ -182,6 +182,8 @@ void GamePlayPanel::TestRestartlvl() {
 }
 
 void GamePlayPanel::Register(rc::TypeRegistry& types) {
+    // Asks whichever ad manager is there for an interstitial; with none, nothing answers.
+    types.DeclareMessage("ShowAdMOBINTERRIAL");
     types.Add<GamePlayPanel>("GamePlayPanel")
         .Field("rb", &GamePlayPanel::rb)
         .Field("controll", &GamePlayPanel::controll)

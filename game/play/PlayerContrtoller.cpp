@@ -108,7 +108,7 @@ void PlayerContrtoller::Lose() {
     NewVolumerControllers::Play(Audio::LOSE);
     if (GamePlayPanel::instance) GamePlayPanel::instance->losedPanel();
     DisableEnvironment();
-    Invoke("LevelLoseAdsShow", 0.2f);  // no operation of that name exists: a slot left for an ad
+    Invoke("LevelLoseAdsShow", 0.2f);
 }
 
 void PlayerContrtoller::chanceOnRewardedVideo() {
@@ -333,7 +333,7 @@ void PlayerContrtoller::Finish(rc::Collider& zone) {
     coinsBanked_ = TotalCoins;
     Invoke("DisableEnvironment", winAnimDuration);
     Invoke("WinPanel", winAnimDuration);
-    Invoke("LevelWinAdsShow", 0.2f);  // no operation of that name exists: a slot left for an ad
+    Invoke("LevelWinAdsShow", 0.2f);
 }
 
 rc::Routine PlayerContrtoller::LerpBallOnWin() {
@@ -415,7 +415,10 @@ void PlayerContrtoller::Register(rc::TypeRegistry& types) {
         .Op("DestroyCoinOnPause", &PlayerContrtoller::DestroyCoinOnPause)
         .Op("DisablCheckPoint", &PlayerContrtoller::DisablCheckPoint)
         .Op("WinPanel", &PlayerContrtoller::WinPanel)
-        .Op("DoubleTheRewardGamePlay", &PlayerContrtoller::DoubleTheRewardGamePlay);
+        .Op("DoubleTheRewardGamePlay", &PlayerContrtoller::DoubleTheRewardGamePlay)
+        .Op("LevelWinAdsShow", &PlayerContrtoller::LevelWinAdsShow)
+        .Op("LevelLoseAdsShow", &PlayerContrtoller::LevelLoseAdsShow)
+        .Needs<rc::Prefab>("Spark");  // the contact spark, spawned by path
 }
 
 } // namespace game

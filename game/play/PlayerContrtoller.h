@@ -70,6 +70,9 @@ public:
     void CoinPickup(rc::Collider& coinCollider);
     void WinPanel();
     void DoubleTheRewardGamePlay();
+    // Slots for the interstitials after a win or a loss: they run nothing until ads show there.
+    void LevelWinAdsShow() {}
+    void LevelLoseAdsShow() {}
     rc::Routine LerpBallOnWin();
 
     bool finished() const { return finished_; }

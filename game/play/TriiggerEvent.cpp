@@ -28,7 +28,7 @@ void TriiggerEvent::destroyObj(rc::Collider& other) { engine().Destroy(&other.ga
 void TriiggerEvent::deathtext() { engine().log().Info("Dead"); }
 
 void TriiggerEvent::Register(rc::TypeRegistry& types) {
-    types.Add<TriiggerEvent>("TriiggerEvent").Field("listeners", &TriiggerEvent::listeners).Op("deathtext", &TriiggerEvent::deathtext);
+    types.Add<TriiggerEvent>("TriiggerEvent").OwnOperationsField("listeners", &TriiggerEvent::listeners).Op("deathtext", &TriiggerEvent::deathtext);
 }
 
 } // namespace game

@@ -19,7 +19,7 @@ TEST(Program, HelpListsEveryFlag) {
     Result r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--content", "--dump-store", "--scenario",
-                             "--autoplay", "--screenshot", "--window"})
+                             "--autoplay", "--screenshot", "--window", "--check-content"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 

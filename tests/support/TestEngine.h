@@ -45,6 +45,7 @@ inline EngineConfig CapturingConfig(Log& log, std::filesystem::path contentDir =
     EngineConfig c;
     c.log = &log;
     c.contentDir = std::move(contentDir);
+    c.reportUnknownOperations = true;  // a misspelt operation name shows up in the test's log
     return c;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/UiAction.h"
 #include "tests/support/TestEngine.h"
 
 using namespace rc;
@@ -16,10 +17,19 @@ struct Pinger : Behaviour {
     }
 };
 
+EngineConfig Config(Log& log, bool reportUnknownOperations) {
+    EngineConfig c = test::CapturingConfig(log);
+    c.reportUnknownOperations = reportUnknownOperations;
+    return c;
+}
+
 struct Fixture {
     Log log;
-    Engine engine{test::CapturingConfig(log)};
-    Fixture() { engine.types().Add<Pinger>("Pinger").Op("Ping", &Pinger::Ping).Op("Pong", &Pinger::Pong); }
+    Engine engine;
+    explicit Fixture(bool reportUnknownOperations = true) : engine(Config(log, reportUnknownOperations)) {
+        engine.types().Add<Pinger>("Pinger").Op("Ping", &Pinger::Ping).Op("Pong", &Pinger::Pong);
+        engine.types().DeclareMessage("Knock");
+    }
 };
 
 } // namespace
@@ -58,8 +68,8 @@ TEST(Operations, InvokeRepeatingUntilCancelled) {
     EXPECT_EQ(p->pings, 1);
 }
 
-TEST(Operations, UnknownNamesRunNothingAndLogNothing) {
-    Fixture f;
+TEST(Operations, UnknownNamesRunNothingAndLogNothingInPlay) {
+    Fixture f(false);
     auto* p = f.engine.CreateObject("p")->AddComponent<Pinger>();
     p->Invoke("NoSuchOperation", 0.f);
     p->InvokeRepeating("ping", 0.f, 0.1f);  // names are case-sensitive
@@ -95,4 +105,56 @@ TEST(Operations, SendMessageReachesChildrenOnlyWhenAsked) {
     EXPECT_EQ(a->pings, 2);
     EXPECT_EQ(b->pings, 1);
     EXPECT_EQ(c->pings, 0) << "inactive objects get no messages";
+}
+
+namespace {
+
+// Each way an operation is called by name, given a name; run twice.
+struct UnknownNameCall {
+    const char* name;
+    std::function<void(Pinger&, std::string_view)> call;
+};
+
+class UnknownOperationReport : public testing::TestWithParam<UnknownNameCall> {};
+
+} // namespace
+
+TEST_P(UnknownOperationReport, LogsOneErrorPerName) {
+    Fixture f;
+    GameObject* root = f.engine.CreateObject("Root");
+    auto* p = f.engine.CreateObject("Pad", &root->transform())->AddComponent<Pinger>();
+    for (int i = 0; i < 2; ++i) {
+        GetParam().call(*p, "Pnig");
+        test::Frames(f.engine, 2);
+    }
+    ASSERT_EQ(f.log.Captured().size(), 1u) << "once per name, however often it is called";
+    EXPECT_EQ(f.log.Captured().front().level, LogLevel::Error);
+    EXPECT_EQ(f.log.Captured().front().text, "no operation 'Pnig' on 'Root/Pad'");
+    EXPECT_EQ(p->pings, 0);
+
+    GetParam().call(*p, "Ping");  // a known name reports nothing
+    test::Frames(f.engine, 2);
+    EXPECT_EQ(f.log.Captured().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, UnknownOperationReport,
+    testing::Values(UnknownNameCall{"Invoke", [](Pinger& p, std::string_view op) { p.Invoke(op, 0.f); }},
+                    UnknownNameCall{"InvokeRepeating", [](Pinger& p, std::string_view op) { p.InvokeRepeating(op, 0.f, 0.01f); }},
+                    UnknownNameCall{"CallOperation", [](Pinger& p, std::string_view op) { p.CallOperation(op); }},
+                    UnknownNameCall{"SendMessage", [](Pinger& p, std::string_view op) { p.gameObject().SendMessage(op); }},
+                    UnknownNameCall{"BroadcastMessage", [](Pinger& p, std::string_view op) { p.gameObject().BroadcastMessage(op); }},
+                    UnknownNameCall{"BoundControl",
+                                    [](Pinger& p, std::string_view op) {
+                                        UiAction action{&p.gameObject(), std::string(op)};
+                                        InvokeActions(std::span<const UiAction>(&action, 1));
+                                    }}),
+    [](const testing::TestParamInfo<UnknownNameCall>& info) { return std::string(info.param.name); });
+
+TEST(Operations, MessagesWithoutAReceiverAreNotUnknown) {
+    Fixture f;
+    GameObject* bare = f.engine.CreateObject("Bare");
+    bare->SendMessage("Ping", true);  // a name some type has, sent where none listens
+    bare->SendMessage("Knock");       // a declared message
+    EXPECT_TRUE(f.log.Captured().empty());
 }

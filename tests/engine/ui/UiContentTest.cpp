@@ -56,7 +56,9 @@ TEST(UiContent, BoundButtonRunsItsOperationOnce) {
     auto* title = w.engine.FindPath("Canvas/Title")->GetComponent<Text>();
     EXPECT_EQ(title->alignment, TextAlignment::MiddleCenter);
     EXPECT_EQ(title->Runs().size(), 2u);
-    EXPECT_TRUE(w.log.Captured().empty());
+    // Test engines report unknown operation names: the second binding's, once.
+    ASSERT_EQ(w.log.Captured().size(), 1u);
+    EXPECT_EQ(w.log.Captured().front().text, "no operation 'NoSuchOperation' on 'Canvas/Panel'");
     const auto& onClick = pause->GetComponent<Button>()->onClick;
     EXPECT_TRUE(Resolves(onClick[0]));
     EXPECT_FALSE(Resolves(onClick[1])) << "a content check can name the unknown operation";

@@ -71,7 +71,9 @@ TEST_F(UiButtons, PressRunsTheBindingsAndUnknownNamesRunNothing) {
     button->GetComponent<Button>()->onClick = {w.Bind("Nope"), w.Bind("Pause"), UiAction{nullptr, "Pause"}};
     EXPECT_TRUE(w.ui->Press(*button));
     EXPECT_EQ(w.recorder->calls, (std::vector<std::string>{"Pause"}));
-    EXPECT_TRUE(w.log.Captured().empty()) << "an unknown operation logs nothing";
+    // Test engines report an unknown name (play stays silent; see the operation tests).
+    ASSERT_EQ(w.log.Captured().size(), 1u);
+    EXPECT_EQ(w.log.Captured().front().text, "no operation 'Nope' on 'Recorder'");
     EXPECT_FALSE(w.ui->Press(w.recorder->gameObject())) << "not a control";
 }
 

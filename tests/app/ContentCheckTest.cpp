@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rc::test::RunProgram;
+
+const fs::path kFixture = fs::path(ROLLCOURSE_TEST_FIXTURES) / "check-content";
+
+bool HasLine(const std::string& out, const std::string& line) {
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (l == line) return true;
+    return false;
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// One fault put into a copy of the fixture content: the first `from` in `file` becomes `to`
+// (no `to`: the file is deleted).
+struct BrokenContent {
+    const char* name;
+    const char* file;
+    const char* from;
+    std::optional<const char*> to;
+    const char* line;  // after "error: <content folder>/"
+};
+
+class ContentCheckOfBrokenCopies : public testing::TestWithParam<BrokenContent> {};
+
+} // namespace
+
+TEST(ContentCheck, ShippedContentHasNoFaults) {
+    rc::test::ProgramResult r = RunProgram("--check-content");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("info: content check of "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("; no faults\n"), std::string::npos) << r.out;
+}
+
+TEST(ContentCheck, TheFixtureIsClean) {
+    rc::test::ProgramResult r = RunProgram("--check-content --content " + rc::test::Quote(kFixture));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(HasLine(r.out, "info: content check of " + kFixture.string() + ": 1 scenes, 1 templates, 3 other resources; no faults"))
+        << r.out;
+}
+
+TEST_P(ContentCheckOfBrokenCopies, NamesTheFaultAndExitsOne) {
+    const BrokenContent& row = GetParam();
+    rc::test::TempDir content;
+    fs::copy(kFixture, content.path(), fs::copy_options::recursive);
+    const fs::path file = content.path() / row.file;
+    if (row.to) {
+        std::string text = Read(file);
+        size_t at = text.find(row.from);
+        ASSERT_NE(at, std::string::npos) << row.from;
+        text.replace(at, std::string(row.from).size(), *row.to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    } else {
+        ASSERT_TRUE(fs::remove(file));
+    }
+    rc::test::ProgramResult r = RunProgram("--check-content --content " + rc::test::Quote(content.path()));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_TRUE(HasLine(r.out, "error: " + content.path().string() + "/" + row.line)) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ContentCheckOfBrokenCopies,
+    testing::Values(
+        BrokenContent{"MisspeltOperation", "scenes/Menu.json", "\"operation\": \"Load\"", "\"operation\": \"Laod\"",
+                      "scenes/Menu.json: /objects/0/children/0/components/2/fields/onClick/0/operation: no operation 'Laod' on 'Loader'"},
+        BrokenContent{"MissingTarget", "scenes/Menu.json", "\"target\": \"Loader\"", "\"target\": \"Loadr\"",
+                      "scenes/Menu.json: /objects/0/children/0/components/2/fields/onClick/0/target: no object at path 'Loadr'"},
+        BrokenContent{"MissingResource", "resources/Sounds/Beep.json", "", std::nullopt,
+                      "scenes/Menu.json: /objects/1/components/2/fields/clip: no resource at 'Sounds/Beep'"},
+        BrokenContent{"BrokenSpawnedTemplate", "resources/Effects/Puff.json", "ParticleSystem", "ParticleSystm",
+                      "resources/Effects/Puff.json: /components/0/type: unknown component type 'ParticleSystm'"},
+        BrokenContent{"MisspeltListener", "scenes/Menu.json", "\"deathtext\"", "\"deathtxt\"",
+                      "scenes/Menu.json: /objects/2/components/1/fields/listeners/0: no operation 'deathtxt' on TriiggerEvent"},
+        BrokenContent{"MisspeltAnimationEvent", "resources/Anims/Blink.json", "\"Load\"", "\"Lod\"",
+                      "scenes/Menu.json: /objects/1/components/1/fields/controller: event of state 'Show' in 'Anims/Blink': no operation "
+                      "'Lod' on 'Loader'"},
+        BrokenContent{"UnknownResourceKind", "resources/Skies/Plain.json", "\"material\"", "\"materal\"",
+                      "resources/Skies/Plain.json: /kind: unknown resource kind 'materal'"},
+        BrokenContent{"MissingSkybox", "resources/Skies/Plain.json", "", std::nullopt,
+                      "scenes/Menu.json: /settings/skybox: no resource at 'Skies/Plain'"},
+        BrokenContent{"MissingSprite", "scenes/Menu.json", "{\"type\": \"Image\"}", "{\"type\": \"Image\", \"fields\": {\"sprite\": \"Icons/Play\"}}",
+                      "scenes/Menu.json: /objects/0/children/0/components/1/fields/sprite: no resource at 'Icons/Play'"},
+        BrokenContent{"UnknownMesh", "resources/Effects/Puff.json", "{\"type\": \"ParticleSystem\"",
+                      "{\"type\": \"MeshRenderer\", \"fields\": {\"mesh\": \"Shapes/Blob\"}}, {\"type\": \"ParticleSystem\"",
+                      "resources/Effects/Puff.json: /components/0/fields/mesh: unknown mesh 'Shapes/Blob'"}),
+    [](const testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
+
+TEST(UnknownOperations, ScenariosLogThemAndPlayStaysSilent) {
+    rc::test::TempDir content, data;
+    content.Write("scenes/Level1.json", R"({"objects": [
+ {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                                   {"type": "SceneLoader", "fields": {"sceneName": "Level1"}}],
+  "children": [{"name": "Go", "components": [
+   {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "offsetMin": [-200, -100], "offsetMax": [200, 100]}},
+   {"type": "Image"}, {"type": "Button", "fields": {"onClick": [{"target": "Canvas", "operation": "Lod"}]}}]}]}]})");
+    content.Write("scenario.json", R"({"scene": "Level1", "steps": [
+ {"frames": 2}, {"press": "Canvas/Go"}, {"press": "Canvas/Go"},
+ {"expect": {"log": "no operation 'Lod' on 'Canvas'"}}]})");
+    const std::string where = " --content " + rc::test::Quote(content.path()) + " --data-dir " + rc::test::Quote(data.path());
+
+    rc::test::ProgramResult scenario = RunProgram("--scenario " + rc::test::Quote(content.path() / "scenario.json") + where);
+    EXPECT_EQ(scenario.exitCode, 0) << scenario.out;
+    const std::string line = "error: no operation 'Lod' on 'Canvas'\n";
+    size_t first = scenario.out.find(line);
+    ASSERT_NE(first, std::string::npos) << scenario.out;
+    EXPECT_EQ(scenario.out.find(line, first + 1), std::string::npos) << "once per name\n" << scenario.out;
+
+    rc::test::ProgramResult check = RunProgram("--check-content" + where);
+    EXPECT_EQ(check.exitCode, 1) << check.out;
+    EXPECT_NE(check.out.find("/scenes/Level1.json: /objects/0/children/0/components/2/fields/onClick/0/operation: no operation 'Lod' on "
+                             "'Canvas'\n"),
+              std::string::npos)
+        << check.out;
+
+    rc::test::ProgramResult play = RunProgram("--headless --frames 5" + where);
+    EXPECT_EQ(play.exitCode, 0) << play.out;
+    EXPECT_EQ(play.out.find("error:"), std::string::npos) << play.out;
+}
