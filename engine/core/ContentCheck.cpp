@@ -73,6 +73,8 @@ void ContentCheck::CheckResource(const fs::path& file) {
     const fs::path relative = fs::relative(file, engine_.resources().resourcesDir());
     const std::string resourcePath = fs::path(relative).replace_extension().generic_string();
     const std::string extension = file.extension().string();
+    // Licences and notes beside the resources they describe are no resources.
+    if (extension.empty() || extension == ".txt" || extension == ".md") return;
     if (extension == ".json") {
         std::string error;
         auto doc = Resources::ReadJson(file, error);

@@ -15,7 +15,7 @@ class Engine;
 struct ContentCheckCounts {
     int scenes = 0;
     int templates = 0;
-    int resources = 0;  // every other resource file
+    int resources = 0;  // every other resource file (text files, such as licences, are left out)
     int faults = 0;
 };
 

@@ -30,7 +30,7 @@ std::string Read(const fs::path& file) {
 }
 
 // One fault put into a copy of the fixture content: the first `from` in `file` becomes `to`
-// (no `to`: the file is deleted).
+// (no `to`: the file is deleted; an empty `from`: a new file of text `to`).
 struct BrokenContent {
     const char* name;
     const char* file;
@@ -63,7 +63,9 @@ TEST_P(ContentCheckOfBrokenCopies, NamesTheFaultAndExitsOne) {
     rc::test::TempDir content;
     fs::copy(kFixture, content.path(), fs::copy_options::recursive);
     const fs::path file = content.path() / row.file;
-    if (row.to) {
+    if (row.to && std::string(row.from).empty()) {
+        std::ofstream(file, std::ios::binary) << *row.to;
+    } else if (row.to) {
         std::string text = Read(file);
         size_t at = text.find(row.from);
         ASSERT_NE(at, std::string::npos) << row.from;
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "scenes/Menu.json: /objects/0/children/0/components/2/fields/onClick/0/operation: no operation 'Laod' on 'Loader'"},
         BrokenContent{"MissingTarget", "scenes/Menu.json", "\"target\": \"Loader\"", "\"target\": \"Loadr\"",
                       "scenes/Menu.json: /objects/0/children/0/components/2/fields/onClick/0/target: no object at path 'Loadr'"},
-        BrokenContent{"MissingResource", "resources/Sounds/Beep.json", "", std::nullopt,
+        BrokenContent{"MissingResource", "resources/Sounds/Beep.json", "x", std::nullopt,
                       "scenes/Menu.json: /objects/1/components/2/fields/clip: no resource at 'Sounds/Beep'"},
         BrokenContent{"BrokenSpawnedTemplate", "resources/Effects/Puff.json", "ParticleSystem", "ParticleSystm",
                       "resources/Effects/Puff.json: /components/0/type: unknown component type 'ParticleSystm'"},
@@ -95,13 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "'Lod' on 'Loader'"},
         BrokenContent{"UnknownResourceKind", "resources/Skies/Plain.json", "\"material\"", "\"materal\"",
                       "resources/Skies/Plain.json: /kind: unknown resource kind 'materal'"},
-        BrokenContent{"MissingSkybox", "resources/Skies/Plain.json", "", std::nullopt,
+        BrokenContent{"MissingSkybox", "resources/Skies/Plain.json", "x", std::nullopt,
                       "scenes/Menu.json: /settings/skybox: no resource at 'Skies/Plain'"},
         BrokenContent{"MissingSprite", "scenes/Menu.json", "{\"type\": \"Image\"}", "{\"type\": \"Image\", \"fields\": {\"sprite\": \"Icons/Play\"}}",
                       "scenes/Menu.json: /objects/0/children/0/components/1/fields/sprite: no resource at 'Icons/Play'"},
         BrokenContent{"UnknownMesh", "resources/Effects/Puff.json", "{\"type\": \"ParticleSystem\"",
                       "{\"type\": \"MeshRenderer\", \"fields\": {\"mesh\": \"Shapes/Blob\"}}, {\"type\": \"ParticleSystem\"",
-                      "resources/Effects/Puff.json: /components/0/fields/mesh: unknown mesh 'Shapes/Blob'"}),
+                      "resources/Effects/Puff.json: /components/0/fields/mesh: unknown mesh 'Shapes/Blob'"},
+        BrokenContent{"FileOfNoResourceType", "resources/Spark.jsn", "", "{}", "resources/Spark.jsn: /: no resource type is read from '.jsn' files"}),
     [](const testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
 
 TEST(UnknownOperations, ScenariosLogThemAndPlayStaysSilent) {
