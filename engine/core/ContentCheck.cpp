@@ -20,7 +20,7 @@ std::vector<fs::path> FilesUnder(const fs::path& dir, bool recursive) {
         if (e.is_regular_file(fileEc)) files.push_back(e.path());
     };
     if (recursive)
-        for (const auto& e : fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec)) add(e);
+        for (const auto& e : fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied | fs::directory_options::follow_directory_symlink, ec)) add(e);
     else
         for (const auto& e : fs::directory_iterator(dir, ec)) add(e);
     std::sort(files.begin(), files.end());
@@ -70,7 +70,7 @@ void ContentCheck::CheckScene(const fs::path& file) {
 }
 
 void ContentCheck::CheckResource(const fs::path& file) {
-    const fs::path relative = fs::relative(file, engine_.resources().resourcesDir());
+    const fs::path relative = file.lexically_relative(engine_.resources().resourcesDir());
     const std::string resourcePath = fs::path(relative).replace_extension().generic_string();
     const std::string extension = file.extension().string();
     // Licences and notes beside the resources they describe are no resources.
