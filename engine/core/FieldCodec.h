@@ -76,12 +76,19 @@ struct FieldCodec<std::string> {
 template <int N>
 inline bool DecodeFloats(const Json& v, float* out, FieldSink& sink, const std::string& path) {
     if (!v.is_array() || v.size() != N) {
-        sink.Fail(path, "expected an array of " + std::to_string(N) + " numbers");
+        // Built by appends: GCC 12 warns falsely (-Warray-bounds) on the chained operator+ here.
+        std::string what = "expected an array of ";
+        what += std::to_string(N);
+        what += " numbers";
+        sink.Fail(path, what);
         return false;
     }
     for (int i = 0; i < N; ++i) {
         if (!v[i].is_number() || !FloatInRange(v[i], out[i])) {
-            sink.Fail(path + "/" + std::to_string(i), v[i].is_number() ? "number out of range" : "expected a number");
+            std::string where = path;
+            where += '/';
+            where += std::to_string(i);
+            sink.Fail(where, v[i].is_number() ? "number out of range" : "expected a number");
             return false;
         }
     }
