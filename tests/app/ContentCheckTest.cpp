@@ -54,7 +54,7 @@ TEST(ContentCheck, ShippedContentHasNoFaults) {
 TEST(ContentCheck, TheFixtureIsClean) {
     rc::test::ProgramResult r = RunProgram("--check-content --content " + rc::test::Quote(kFixture));
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(HasLine(r.out, "info: content check of " + kFixture.string() + ": 1 scenes, 1 templates, 3 other resources; no faults"))
+    EXPECT_TRUE(HasLine(r.out, "info: content check of " + kFixture.string() + ": 1 scenes, 1 templates, 4 other resources; no faults"))
         << r.out;
 }
 
@@ -95,6 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"MisspeltAnimationEvent", "resources/Anims/Blink.json", "\"Load\"", "\"Lod\"",
                       "scenes/Menu.json: /objects/1/components/1/fields/controller: event of state 'Show' in 'Anims/Blink': no operation "
                       "'Lod' on 'Loader'"},
+        BrokenContent{"MisspeltTimelineSignal", "resources/Anims/Intro.json", "\"Load\"", "\"Lod\"",
+                      "scenes/Menu.json: /objects/1/components/3/fields/playableAsset: track 0 of 'Anims/Intro': no operation 'Lod' on "
+                      "'Loader'"},
+        BrokenContent{"MissingTimelineTarget", "resources/Anims/Intro.json", "\"target\": \"\"", "\"target\": \"Lamp\"",
+                      "scenes/Menu.json: /objects/1/components/3/fields/playableAsset: track 0 of 'Anims/Intro': no object at path 'Lamp'"},
         BrokenContent{"UnknownResourceKind", "resources/Skies/Plain.json", "\"material\"", "\"materal\"",
                       "resources/Skies/Plain.json: /kind: unknown resource kind 'materal'"},
         BrokenContent{"MissingSkybox", "resources/Skies/Plain.json", "x", std::nullopt,
