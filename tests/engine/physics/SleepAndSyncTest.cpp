@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/engine/physics/PhysicsScene.h"
-#include "tests/support/CountingAllocator.h"
+#include "bench/support/AllocationCounter.h"
 
 using namespace rc;
 using rc::test::Listen;
@@ -284,10 +284,10 @@ TEST_F(SteadyStepTest, StepsAndQueriesAllocateNothingOnceWarm) {
     };
     constexpr int kWarmUp = 320;  // four back-and-forth periods
     for (int s = 0; s < kWarmUp; ++s) frame(s);
-    uint64_t before = rc::test::AllocationsOnThisThread();
+    ASSERT_TRUE(rc::support::AllocationCounter::Active());
+    rc::support::AllocationScope scope;
     for (int s = kWarmUp; s < kWarmUp + 160; ++s) frame(s);
-    uint64_t allocations = rc::test::AllocationsOnThisThread() - before;
-    EXPECT_EQ(allocations, 0u) << (rc::test::AllocationsCountMalloc() ? "mallocs" : "operator new calls") << " in 160 steps";
+    EXPECT_EQ(scope.count(), 0u) << "allocations in 160 steps";
     int64_t calls = 0;
     for (Rigidbody* rb : bodies) calls += rb->gameObject().GetComponent<Counter>()->calls;
     EXPECT_GT(calls, 1000);  // the callbacks did run
