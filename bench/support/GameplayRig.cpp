@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/Bot.h"
 #include "app/GameSetup.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -21,54 +22,6 @@ constexpr uint64_t kSeedsToTry = 200;
 std::string TemplatePath(int level) { return "Environment/LevelParent/Level" + std::to_string(level); }
 
 } // namespace
-
-// One finger held on the screen and moved a little each frame: up to roll forward, sideways
-// towards a lane with track under it, lifted and pressed again lower when it nears the top.
-class GameplayRig::Thumb {
-public:
-    Thumb(Input& input, Physics* physics) : input_(input), physics_(physics) {}
-
-    void Steer(Vec3 position, Vec3 velocity) {
-        if (!down_) {
-            finger_ = {input_.screenSize.x / 2, input_.screenSize.y * 0.2f};
-            input_.PointerDown(0, finger_);
-            down_ = true;
-            return;
-        }
-        lane_ = ChooseLane(position);
-        float forward = velocity.z < 14 ? 18.f : 4.f;
-        float side = std::clamp((lane_ - position.x) * 8.f - velocity.x * 4.f, -30.f, 30.f);
-        finger_ += Vec2(side, forward);
-        finger_.x = std::clamp(finger_.x, 0.f, input_.screenSize.x);
-        input_.PointerMove(0, finger_);
-        if (finger_.y > input_.screenSize.y * 0.85f || finger_.x <= 0 || finger_.x >= input_.screenSize.x) Lift();
-    }
-    void Lift() {
-        if (down_) input_.PointerUp(0);
-        down_ = false;
-    }
-
-private:
-    float ChooseLane(Vec3 at) const {
-        if (!physics_) return 0;
-        constexpr uint32_t kGround = 1u << 0;
-        constexpr float kLanes[] = {0.f, -1.f, 1.f, -1.6f, 1.6f};
-        auto track = [&](float x) {
-            RaycastHit hit;
-            return physics_->Raycast(Vec3(x, at.y + 2, at.z + 3), Vec3(0, -1, 0), 6, hit, kGround, false);
-        };
-        if (track(lane_)) return lane_;
-        for (float x : kLanes)
-            if (track(x)) return x;
-        return lane_;
-    }
-
-    Input& input_;
-    Physics* physics_;
-    Vec2 finger_{0, 0};
-    bool down_ = false;
-    float lane_ = 0;
-};
 
 GameplayRig::GameplayRig(Options options) : options_(std::move(options)) {
     const int level = options_.level;
@@ -105,7 +58,7 @@ bool GameplayRig::Start(uint64_t seed) {
     seed_ = seed;
     error_.clear();
     if (options_.steer)
-        if (Input* input = engine_->Service<Input>()) thumb_ = std::make_unique<Thumb>(*input, engine_->Service<Physics>());
+        if (Input* input = engine_->Service<Input>()) thumb_ = std::make_unique<app::Bot>(*input, engine_->Service<Physics>());
     return true;
 }
 

@@ -5,13 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "app/Bot.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 
 namespace rc::support {
 
 // The gameplay scene with one chosen level template placed, stepped at 60 Hz, either left
-// alone or steered by a finger that drags like a player's thumb. Benchmarks and tests hold
+// alone or steered by the autoplay bot. Benchmarks and tests hold
 // its frames to their allocation and speed goals.
 class GameplayRig {
 public:
@@ -41,13 +42,12 @@ public:
     bool runOver() const;
 
 private:
-    class Thumb;
     bool Start(uint64_t seed);
 
     Options options_;
     Log log_;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Thumb> thumb_;
+    std::unique_ptr<app::Bot> thumb_;
     uint64_t seed_ = 0;
     std::string error_;
 };
