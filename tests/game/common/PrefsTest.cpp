@@ -60,12 +60,7 @@ TEST(PrefsCounters, AWinAtTheTopOfTheRangeKeepsLevelAndCoinsThere) {
     Text* levelText = r.e.CreateObject("LevelNumber", &r.panel->GamePlay->transform())->AddComponent<Text>();
     r.panel->LevelNumber = levelText;
     r.pc->TotalCoins = 60;
-    GameObject* bar = r.e.CreateObject("Finish");
-    bar->tag = "WinBar";
-    bar->layer = 2;
-    bar->transform().SetPosition({0, 0, 5});
-    bar->transform().SetLocalScale({6, 3, 0.5f});
-    bar->AddComponent<BoxCollider>()->isTrigger = true;
+    r.AddFinish(5);
     r.Settle();
     r.rb->SetVelocity({0, 0, 8});
     for (int frames = 0; r.touch->playerState != game::PlayerState::Stall && frames < 120; ++frames) r.Frames(1);

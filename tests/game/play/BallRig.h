@@ -115,6 +115,26 @@ struct BallRig {
     }
     // Lets the ball rest on the floor.
     void Settle() { Frames(30); }
+    // A coin the ball can catch: a trigger tagged "PickUp" on the zone layer.
+    GameObject* AddCoin(Vec3 at, GameObject* parent = nullptr) {
+        GameObject* coin = e.CreateObject("Coin", parent ? &parent->transform() : nullptr);
+        coin->tag = "PickUp";
+        coin->layer = 2;
+        coin->transform().SetPosition(at);
+        coin->AddComponent<BoxCollider>()->isTrigger = true;
+        return coin;
+    }
+    // The finish zone ("WinBar") across the track at z.
+    BoxCollider* AddFinish(float z) {
+        GameObject* bar = e.CreateObject("Finish");
+        bar->tag = "WinBar";
+        bar->layer = 2;
+        bar->transform().SetPosition({0, 0, z});
+        bar->transform().SetLocalScale({6, 3, 0.5f});
+        auto* zone = bar->AddComponent<BoxCollider>();
+        zone->isTrigger = true;
+        return zone;
+    }
 };
 
 } // namespace rc::test

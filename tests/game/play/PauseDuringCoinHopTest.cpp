@@ -33,11 +33,7 @@ TEST_P(PauseDuringCoinHop, TheBackKeyLeavesNoCoinInTheAir) {
     r.panel->PauseMenu->SetActive(false);
     GameObject* level = r.e.CreateObject("Environment");
     r.pc->position = level;
-    GameObject* coin = r.e.CreateObject("Coin", &level->transform());
-    coin->tag = "PickUp";
-    coin->layer = 2;
-    coin->transform().SetPosition({0, 0, 4});
-    coin->AddComponent<BoxCollider>()->isTrigger = true;
+    GameObject* coin = r.AddCoin({0, 0, 4}, level);
     Ref<GameObject> ref = coin;
     r.Settle();
     r.rb->SetVelocity({0, 0, 6});

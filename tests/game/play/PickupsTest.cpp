@@ -96,11 +96,7 @@ TEST(Magnet, PulledCoinsAreCreditedOnceOnArrival) {
     kinematic->isKinematic = true;
     auto* magnet = magnetObject->AddComponent<game::Magnet>();
     magnet->target = &r.ball->transform();
-    GameObject* coin = r.e.CreateObject("Coin");
-    coin->tag = "PickUp";
-    coin->layer = 2;
-    coin->transform().SetPosition({3, 0, 0});
-    coin->AddComponent<BoxCollider>()->isTrigger = true;
+    GameObject* coin = r.AddCoin({3, 0, 0});
     Ref<GameObject> ref = coin;
     EXPECT_EQ(game::Magnet::main.get(), magnet);
     r.Frames(5);

@@ -276,11 +276,7 @@ TEST(PlayerContrtoller, PipeSoundUsesItsOwnSourceScaledByTheEffectsVolume) {
 
 TEST(PlayerContrtoller, CoinsAreWorthThirtyCountOnceAndHopAway) {
     test::BallRig r({"COIN"});
-    GameObject* coin = r.e.CreateObject("Coin");
-    coin->tag = "PickUp";
-    coin->layer = 2;
-    coin->transform().SetPosition({0, 0, 4});
-    coin->AddComponent<BoxCollider>()->isTrigger = true;
+    GameObject* coin = r.AddCoin({0, 0, 4});
     Ref<GameObject> ref = coin;
     r.Settle();
     r.rb->SetVelocity({0, 0, 6});
@@ -303,13 +299,7 @@ TEST(PlayerContrtoller, TheFinishFreezesBanksAndOpensTheWinPanelLater) {
     store->SetInt("level", 4);
     store->SetInt("Coins", 100);
     r.pc->TotalCoins = 60;
-    GameObject* bar = r.e.CreateObject("Finish");
-    bar->tag = "WinBar";
-    bar->layer = 2;
-    bar->transform().SetPosition({0, 0, 5});
-    bar->transform().SetLocalScale({6, 3, 0.5f});
-    auto* zone = bar->AddComponent<BoxCollider>();
-    zone->isTrigger = true;
+    BoxCollider* zone = r.AddFinish(5);
     r.Settle();
     r.rb->SetVelocity({0, 0, 8});
     int frames = 0;
