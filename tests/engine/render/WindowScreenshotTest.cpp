@@ -12,6 +12,7 @@
 
 #include <stb/stb_image.h>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestEngine.h"
 
 namespace rc {
@@ -34,40 +35,18 @@ struct Screenshot {
     }
 };
 
-std::string Run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
-    return out;
-}
-
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 Screenshot Take(const test::TempDir& dir, const std::string& run) {
     Screenshot shot;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        shot.skipReason = "xvfb-run is not installed; no window can be opened";
-        return shot;
-    }
     const std::string png = (dir.path() / "x.png").string();
-    // The GL driver's own allocations are not ours to account for. Test processes run in
-    // parallel: each starts its search for a free display number at its own place.
-    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
-                                " -s \"-screen 0 1280x720x24\" " +
-                                std::string(ROLLCOURSE_BINARY) + " " + run + " --data-dir " +
-                                dir.path().string() + " --scene Level1 --frames 30 --screenshot " + png + " --window 540x960 2>&1";
-    // Two servers that picked the same free number at once: the loser just tries again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        shot.output = Run(command);
-        if (!Contains(shot.output, "Xvfb failed to start")) break;
-    }
-    for (const char* noGl : {"cannot start SDL video", "cannot open a window", "cannot get an OpenGL 3.3 core context"})
-        if (Contains(shot.output, noGl)) {
-            shot.skipReason = "no OpenGL 3.3 core context under Xvfb: " + shot.output;
-            return shot;
-        }
+    std::string args = run;
+    args.append(" --data-dir ").append(test::Quote(dir.path())).append(" --scene Level1 --frames 30 --screenshot ");
+    args.append(test::Quote(png)).append(" --window 540x960");
+    test::WindowResult ran = test::RunProgramInWindow(args);
+    shot.output = ran.out;
+    shot.skipReason = ran.skipReason;
+    if (!shot.skipReason.empty()) return shot;
     int channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 3), stbi_image_free);
     if (!data) {
