@@ -29,18 +29,8 @@ extern "C" void __sanitizer_print_stack_trace();
 
 namespace {
 
-thread_local bool tracing = false;
-
-void Count() {
-    total.fetch_add(1, std::memory_order_relaxed);
-    ++onThisThread;
-    if (traceLeft > 0 && !tracing) {
-        tracing = true;  // printing the stack may allocate
-        --traceLeft;
-        __sanitizer_print_stack_trace();
-        tracing = false;
-    }
-}
+void PrintStack() { __sanitizer_print_stack_trace(); }
+void Count();
 void OnMalloc(const volatile void*, size_t) { Count(); }
 void OnFree(const volatile void*) {}
 
@@ -63,23 +53,15 @@ void* __libc_memalign(size_t, size_t);
 }
 
 namespace {
-thread_local bool tracing = false;
-
-void Count() {
-    total.fetch_add(1, std::memory_order_relaxed);
-    ++onThisThread;
-    if (traceLeft > 0 && !tracing) {
-        tracing = true;
-        --traceLeft;
-        // Raw addresses: `addr2line -f -C -e PROGRAM` names them in a build with debug info.
-        void* frames[24];
-        int n = backtrace(frames, 24);
-        backtrace_symbols_fd(frames, n, 2);
-        static const char kEnd[] = "----\n";
-        (void)!write(2, kEnd, sizeof kEnd - 1);
-        tracing = false;
-    }
+// Raw addresses: `addr2line -f -C -e PROGRAM` names them in a build with debug info.
+void PrintStack() {
+    void* frames[24];
+    int n = backtrace(frames, 24);
+    backtrace_symbols_fd(frames, n, 2);
+    static const char kEnd[] = "----\n";
+    (void)!write(2, kEnd, sizeof kEnd - 1);
 }
+void Count();
 const bool installed = true;
 } // namespace
 
@@ -107,6 +89,23 @@ void* memalign(size_t alignment, size_t size) noexcept {
 }
 
 #endif
+
+namespace {
+
+thread_local bool tracing = false;
+
+void Count() {
+    total.fetch_add(1, std::memory_order_relaxed);
+    ++onThisThread;
+    if (traceLeft > 0 && !tracing) {
+        tracing = true;  // printing the stack may allocate
+        --traceLeft;
+        PrintStack();
+        tracing = false;
+    }
+}
+
+} // namespace
 
 namespace rc::support {
 
