@@ -365,8 +365,10 @@ void Engine::RunInvokes() {
             invokes_[i].due = std::max(invokes_[i].due + invokes_[i].repeat, time_.time);
         else
             invokes_[i].cancelled = true;
-        std::string op = invokes_[i].op;  // the call may add invokes and move the vector
-        target->CallOperation(op);
+        // The call may add invokes and move the vector; the scratch keeps its room, so a
+        // repeated call does not allocate for its name.
+        invokeOp_.assign(invokes_[i].op);
+        target->CallOperation(invokeOp_);
     }
     std::erase_if(invokes_, [](const Invocation& inv) { return inv.cancelled; });
 }

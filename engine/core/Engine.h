@@ -188,6 +188,7 @@ private:
     std::vector<Invocation> invokes_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<Ref<GameObject>> dueDestroys_;  // scratch of RunTimedDestroys
+    std::string invokeOp_;                      // scratch of RunInvokes
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
