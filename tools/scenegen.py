@@ -3,8 +3,9 @@
 level parent, the manager and the panels with their controls bound to operations by name.
 Run from the repository root: python3 tools/scenegen.py
 """
-import json
 import os
+
+from uikit import DIM, GOLD, GOOD, PANEL, PLAIN, button, card, full, label, rect, source, write
 
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = os.path.join(CONTENT, "scenes", "Level1.json")
@@ -12,54 +13,6 @@ BANNER_SECONDS = 1.5  # how long the checkpoint banner stays up
 ORDER = ["COIN", "BUTTON", "WIN", "LOSE", "BOX", "BEACHBALL", "ROLLING", "PIPESOUND", "PIPEROLLING", "RESPAWN", "DAMP", "JUMP",
          "FIREWORK", "SPHERE", "CHECKPOINT", "BACKBUTTON", "BOWLINGPINNS", "PURCHASEBALL", "NOCOINS"]
 PLAYED = [n for n in ORDER if n not in ("BEACHBALL", "ROLLING")]
-DIM = [0, 0, 0, 0.6]
-PANEL = [0.12, 0.14, 0.22, 0.95]
-GOOD = [0.2, 0.7, 0.3, 1]
-PLAIN = [0.3, 0.4, 0.65, 1]
-GOLD = [1.0, 0.82, 0.15, 1]
-
-
-def source(name, clip=None, loop=False, volume=1.0):
-    f = {"volume": volume, "loop": loop}
-    if clip:
-        f["clip"] = clip
-    return {"name": name, "components": [{"type": "AudioSource", "fields": f}]}
-
-
-def rect(amin, amax, omin=(0, 0), omax=(0, 0)):
-    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax), "offsetMin": list(omin), "offsetMax": list(omax)}}
-
-
-def full(name, children=(), color=None, active=True):
-    comps = [rect((0, 0), (1, 1))]
-    if color:
-        comps.append({"type": "Image", "fields": {"color": color}})
-    return {"name": name, "active": active, "components": comps, "children": list(children)}
-
-
-def label(name, text, at, size=(900, 120), font=64, color=(1, 1, 1, 1), align="MiddleCenter"):
-    x, y = at
-    w, h = size
-    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)),
-                                         {"type": "Text", "fields": {"text": text, "fontSize": font, "color": list(color), "alignment": align,
-                                                                     "raycastTarget": False}}]}
-
-
-def button(name, caption, at, target, operation, color=PLAIN, size=(620, 150), also=()):
-    """A button running target's operation, then each (target, operation) of also."""
-    x, y = at
-    w, h = size
-    actions = [{"target": t, "operation": op} for t, op in [(target, operation), *also]]
-    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)),
-                                         {"type": "Image", "fields": {"color": color}},
-                                         {"type": "Button", "fields": {"onClick": actions}}],
-            "children": [label("Label", caption, (0.5, 0.5), (w, h), 60)]}
-
-
-def card(name, title, children, active=True):
-    box = {"name": "Card", "components": [rect((0.08, 0.25), (0.92, 0.75)), {"type": "Image", "fields": {"color": PANEL}}],
-           "children": [label("Title", title, (0.5, 0.88), font=84)] + children}
-    return full(name, [box], DIM, active)
 
 
 def canvas():
@@ -166,13 +119,6 @@ def banner_pop():
     """The banner springs up each time it is shown (an animator starts over when enabled)."""
     pop = {"keys": [[0, 0.6], [0.12, 1.12], [0.25, 1]]}
     return {"kind": "animator", "states": [{"name": "Pop", "clip": {"curves": {"localScale.x": pop, "localScale.y": pop}}}]}
-
-
-def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 if __name__ == "__main__":

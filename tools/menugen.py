@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Writes the menu scene content/scenes/Main Menu.json from one module per part of the menu
+under tools/menu/, so each part (main buttons, shop, level select, settings, scenery) is
+described and reviewed on its own. Run from the repository root: python3 tools/menugen.py
+
+Each module may define:
+  objects()  -> scene objects outside the canvas (camera, lights, 3D models, sound)
+  canvas()   -> children of the canvas, drawn in module order (later ones on top)
+  overlays() -> canvas children that must sit above every panel (quit confirmation, loading)
+  settings() -> entries merged into the scene's render settings
+  canvas_components() -> behaviours that sit on the canvas object itself
+"""
+import importlib
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from uikit import rect, write  # noqa: E402
+
+CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
+OUT = os.path.join(CONTENT, "scenes", "Main Menu.json")
+# Draw order of the canvas: the main screen first, the panels it opens over it.
+PARTS = ["main", "scenery", "shop", "levels", "settings"]
+
+
+def parts():
+    found = []
+    for name in PARTS:
+        path = os.path.join(os.path.dirname(__file__), "menu", name + ".py")
+        if os.path.exists(path):
+            found.append(importlib.import_module("menu." + name))
+    return found
+
+
+def collect(modules, hook):
+    out = []
+    for m in modules:
+        if hasattr(m, hook):
+            out.extend(getattr(m, hook)())
+    return out
+
+
+def scene():
+    modules = parts()
+    settings = {"ambient": [0.55, 0.55, 0.6]}
+    for m in modules:
+        if hasattr(m, "settings"):
+            settings.update(m.settings())
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1))]
+              + collect(modules, "canvas_components"),
+              "children": collect(modules, "canvas") + collect(modules, "overlays")}
+    return {"settings": settings, "objects": collect(modules, "objects") + [canvas]}
+
+
+if __name__ == "__main__":
+    write(OUT, scene())
