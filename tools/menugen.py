@@ -9,6 +9,10 @@ Each module may define:
   overlays() -> canvas children that must sit above every panel (quit confirmation, loading)
   settings() -> entries merged into the scene's render settings
   canvas_components() -> behaviours that sit on the canvas object itself
+  back_actions() -> what the back key does while a panel of this module is open:
+                    [{"panel": "Canvas/Shop", "target": "Canvas/Shop/Close", "operation": "Switch"}];
+                    the main module's back_key(actions) turns the list (topmost panels first)
+                    into the canvas behaviour that handles the key
 """
 import importlib
 import os
@@ -46,8 +50,10 @@ def scene():
     for m in modules:
         if hasattr(m, "settings"):
             settings.update(m.settings())
+    back = collect(reversed(modules), "back_actions")
+    key = [m.back_key(back) for m in modules if hasattr(m, "back_key")]
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1))]
-              + collect(modules, "canvas_components"),
+              + collect(modules, "canvas_components") + key,
               "children": collect(modules, "canvas") + collect(modules, "overlays")}
     return {"settings": settings, "objects": collect(modules, "objects") + [canvas]}
 

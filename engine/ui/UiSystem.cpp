@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/PanelSwitch.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -281,6 +282,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     Toggle::Register(types);
     Slider::Register(types);
     DragHandler::Register(types);
+    PanelSwitch::Register(types);
 }
 
 } // namespace rc

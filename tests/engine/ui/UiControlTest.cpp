@@ -230,3 +230,28 @@ TEST(UiDrags, GoingToTheBackgroundEndsTheDrag) {
     EXPECT_EQ(reader->seen, (std::vector<std::string>{"begin", "end"}));
     EXPECT_FALSE(handler->dragging());
 }
+
+// A button bound to a panel switch opens one panel and closes another; a destroyed target is
+// skipped instead of crashing the click.
+TEST(PanelSwitches, ButtonSwitchesPanelsAndSkipsGoneTargets) {
+    test::UiWorld w;
+    GameObject* canvas = w.MakeCanvas();
+    GameObject* menu = w.ImageAt("Menu", canvas, Box(0, 0, 1080, 1920), false);
+    GameObject* shop = w.ImageAt("Shop", canvas, Box(0, 0, 1080, 1920), false);
+    GameObject* gone = w.ImageAt("Gone", canvas, Box(0, 0, 10, 10), false);
+    shop->SetActive(false);
+    GameObject* open = w.ImageAt("OpenShop", menu, Box(400, 900, 680, 1000));
+    auto* sw = open->AddComponent<PanelSwitch>();
+    sw->show = {Ref<GameObject>(shop), Ref<GameObject>(gone)};
+    sw->hide = {Ref<GameObject>(menu), Ref<GameObject>(gone)};
+    open->AddComponent<Button>()->onClick = {UiAction{Ref<GameObject>(open), "Switch"}};
+    w.engine.Destroy(gone);
+    w.Frame();
+
+    w.input->PointerDown(0, {500, 950});
+    w.Frame();
+    w.input->PointerUp(0);
+    w.Frame();
+    EXPECT_TRUE(shop->activeSelf());
+    EXPECT_FALSE(menu->activeSelf());
+}
