@@ -13,6 +13,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Ui.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -21,6 +22,18 @@
 #include "game/GameTypes.h"
 
 namespace app {
+
+namespace {
+
+// Headless runs are reachable until a scenario says otherwise.
+void InstallReachability(rc::Engine& engine, const RunOptions& options) {
+    if (options.headless)
+        engine.AddService<rc::Reachability>(std::make_unique<rc::ManualReachability>());
+    else
+        engine.AddService<rc::Reachability>(std::make_unique<rc::SystemReachability>());
+}
+
+} // namespace
 
 void InstallGame(rc::Engine& engine, const RunOptions& options) {
     std::unique_ptr<rc::Clock> clock;
@@ -55,6 +68,7 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
         engine.AddService<rc::UrlOpener>(std::make_unique<rc::RecordingUrlOpener>());
     else
         engine.AddService<rc::UrlOpener>(std::make_unique<rc::SystemUrlOpener>(engine.log()));
+    InstallReachability(engine, options);
     game::RegisterGameTypes(engine.types());
 }
 

@@ -42,6 +42,8 @@ struct Slide {
     std::string path;
     float value = 0;
 };
+// The phone's back key (Escape on the desktop), pressed for one frame.
+struct Back {};
 struct Background {};
 struct Foreground {};
 struct SetClock {
@@ -84,7 +86,7 @@ struct ExpectScene {
 } // namespace step
 
 using ScenarioStep = std::variant<step::Frames, step::Seconds, step::TouchDown, step::TouchUp, step::Drag, step::DragUi, step::Press,
-                                  step::Slide, step::Background, step::Foreground, step::SetClock, step::SetNetwork, step::ExpectActive,
+                                  step::Slide, step::Back, step::Background, step::Foreground, step::SetClock, step::SetNetwork, step::ExpectActive,
                                   step::ExpectText, step::ExpectStore, step::ExpectAbsent, step::ExpectLog, step::ExpectPosition,
                                   step::ExpectTag, step::ExpectScene>;
 

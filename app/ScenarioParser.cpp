@@ -170,8 +170,8 @@ private:
 
 // Keys that name what a step does; exactly one per step ("frames" also counts the frames of a
 // drag, where it is not an action of its own).
-constexpr std::array<const char*, 13> kActions = {"frames", "seconds", "realSeconds", "touch", "drag", "dragUi", "press",
-                                                   "slide", "background", "foreground", "clock", "network", "expect"};
+constexpr std::array<const char*, 14> kActions = {"frames", "seconds", "realSeconds", "touch", "drag", "dragUi", "press", "slide",
+                                                   "background", "foreground", "back", "clock", "network", "expect"};
 constexpr std::array<const char*, 8> kExpectations = {"active", "text", "store", "absent", "log", "position", "tag", "scene"};
 
 template <size_t N>
@@ -346,7 +346,7 @@ private:
             AddFrames(f, 1);
             return step::Slide{*path, static_cast<float>(*value)};
         }
-        if (action == "background" || action == "foreground") {
+        if (action == "background" || action == "foreground" || action == "back") {
             auto on = f.Flag(action.c_str(), true);
             if (!on) return std::nullopt;
             if (!*on) {
@@ -354,6 +354,10 @@ private:
                 return std::nullopt;
             }
             if (action == "background") return step::Background{};
+            if (action == "back") {
+                AddFrames(f, 1);
+                return step::Back{};
+            }
             return step::Foreground{};
         }
         if (action == "clock") {

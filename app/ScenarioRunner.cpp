@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Reachability.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 
@@ -43,6 +44,7 @@ public:
         engine_ = CreateGame(o, log_);
         engine_->SetReportUnknownOperations(true);  // a misspelt operation name shows in the run's log
         if (scenario_.clock) SetClock(*scenario_.clock);
+        if (scenario_.network) SetNetwork(*scenario_.network);
         auto* store = engine_->Service<rc::KeyValueStore>();
         for (const auto& [key, value] : scenario_.store) {
             if (const auto* i = std::get_if<int32_t>(&value))
@@ -183,6 +185,16 @@ private:
         return std::nullopt;
     }
 
+    // Down for one frame, as a tap of the key; it is up again by the next frame.
+    Outcome Do(const step::Back&) {
+        rc::Input* in = input();
+        if (!in) return "no input in this build";
+        in->KeyDown(rc::Key::Back);
+        engine_->Frame(kFrame);
+        in->KeyUp(rc::Key::Back);
+        return std::nullopt;
+    }
+
     Outcome Do(const step::Background&) {
         engine_->SetApplicationFocus(false);
         engine_->SetApplicationPaused(true);
@@ -200,8 +212,15 @@ private:
         return std::nullopt;
     }
 
-    // Reachability arrives with the ad layer; until then the step is checked and kept.
-    Outcome Do(const step::SetNetwork&) { return std::nullopt; }
+    void SetNetwork(bool reachable) {
+        if (auto* network = dynamic_cast<rc::ManualReachability*>(engine_->Service<rc::Reachability>())) network->SetReachable(reachable);
+    }
+
+    // Objects that check the network when they are made see the change from the next one on.
+    Outcome Do(const step::SetNetwork& s) {
+        SetNetwork(s.reachable);
+        return std::nullopt;
+    }
 
     Outcome Do(const step::ExpectActive& e) {
         rc::GameObject* go = engine_->FindPath(e.path);

@@ -75,6 +75,7 @@ const BrokenCase kBroken[] = {
     {"ExpectOfAList", R"({"steps":[{"expect":[]}]})", R"(scenario: step 1: "expect" must be an object)"},
     {"TouchSideways", R"({"steps":[{"touch":"left"}]})", R"(scenario: step 1: "touch" must be "down" or "up")"},
     {"BackgroundFalse", R"({"steps":[{"background":false}]})", R"(scenario: step 1: "background" must be true)"},
+    {"BackFalse", R"({"steps":[{"back":false}]})", R"(scenario: step 1: "back" must be true)"},
     {"BadClock", R"({"steps":[{"clock":"tomorrow"}]})", R"(scenario: step 1: "clock" must be a date and time such as 2026-12-23T21:30:00)"},
     {"SeedNegative", R"({"seed":-1,"steps":[]})", R"(scenario: step 0: "seed" must be a whole number from 0 to 18446744073709551615)"},
     {"StepsNotAList", R"({"steps":{}})", R"(scenario: step 0: "steps" must be an array of steps)"},
@@ -87,10 +88,10 @@ const BrokenCase kBroken[] = {
     {"UnknownKeyAtTheTop", R"({"sceen":"Level1","steps":[]})", R"(scenario: step 0: unknown key "sceen" in the file)"},
     {"PositionOnATouchUp", R"({"steps":[{"touch":"up","x":5}]})", R"(scenario: step 1: unknown key "x" in a "touch" step)"},
     {"MisspeltAction", R"({"steps":[{"frame":5}]})",
-     R"(scenario: step 1: unknown key "frame"; a step needs one of frames, seconds, realSeconds, touch, drag, dragUi, press, slide, background, foreground, clock, network, expect)"},
+     R"(scenario: step 1: unknown key "frame"; a step needs one of frames, seconds, realSeconds, touch, drag, dragUi, press, slide, background, foreground, back, clock, network, expect)"},
     {"EmptyStep", R"({"steps":[{}]})",
      "scenario: step 1: an empty step; a step needs one of frames, seconds, realSeconds, touch, drag, dragUi, press, slide, background, "
-     "foreground, clock, network, expect"},
+     "foreground, back, clock, network, expect"},
     {"TwoActions", R"({"steps":[{"seconds":1,"press":"A"}]})", R"(scenario: step 1: a step does one thing, but this one has "seconds" and "press")"},
     {"TwoExpectations", R"({"steps":[{"expect":{"scene":"A","absent":"k"}}]})",
      R"(scenario: step 1: an "expect" checks one thing, but this one has "absent" and "scene")"},
@@ -143,7 +144,7 @@ TEST(ScenarioParser, EveryStepKindReadsIntoItsType) {
         {"dragUi": "Canvas/B", "by": [10, 0], "frames": 4},
         {"press": "Canvas/P"}, {"slide": "Canvas/S", "value": 0.25},
         {"background": true}, {"foreground": true}, {"clock": "2026-12-24T07:00:00"}, {"network": false},
-        {"expect": {"active": "Canvas/W", "is": false}}, {"expect": {"text": "Canvas/T", "equals": ""}},
+        {"back": true}, {"expect": {"active": "Canvas/W", "is": false}}, {"expect": {"text": "Canvas/T", "equals": ""}},
         {"expect": {"store": "Coins", "equals": 620}}, {"expect": {"store": "MusicSlider", "equals": 0.25}},
         {"expect": {"absent": "firstuse"}}, {"expect": {"log": "a line"}},
         {"expect": {"position": "Player", "near": [0, 1, 2], "within": 0.1}}, {"expect": {"tag": "Player", "equals": "myball"}},
@@ -159,7 +160,7 @@ TEST(ScenarioParser, EveryStepKindReadsIntoItsType) {
     EXPECT_EQ(s.store[0].first, "Coins");
     EXPECT_EQ(std::get<int32_t>(s.store[0].second), 500);
     EXPECT_EQ(std::get<float>(s.store[1].second), 0.5f);
-    ASSERT_EQ(s.steps.size(), 22u);
+    ASSERT_EQ(s.steps.size(), 23u);
     EXPECT_EQ(std::get<step::Frames>(s.steps[0]).count, 60);
     EXPECT_FALSE(std::get<step::Seconds>(s.steps[1]).real);
     EXPECT_TRUE(std::get<step::Seconds>(s.steps[2]).real);
@@ -169,12 +170,13 @@ TEST(ScenarioParser, EveryStepKindReadsIntoItsType) {
     EXPECT_EQ(std::get<step::DragUi>(s.steps[6]).frames, 4);
     EXPECT_EQ(std::get<step::Slide>(s.steps[8]).value, 0.25f);
     EXPECT_FALSE(std::get<step::SetNetwork>(s.steps[12]).reachable);
-    EXPECT_FALSE(std::get<step::ExpectActive>(s.steps[13]).is);
-    EXPECT_EQ(std::get<step::ExpectText>(s.steps[14]).equals, "");
-    EXPECT_EQ(std::get<int64_t>(std::get<step::ExpectStore>(s.steps[15]).equals), 620);
-    EXPECT_EQ(std::get<double>(std::get<step::ExpectStore>(s.steps[16]).equals), 0.25);
-    EXPECT_EQ(std::get<step::ExpectPosition>(s.steps[19]).within, 0.1f);
-    EXPECT_EQ(std::get<step::ExpectScene>(s.steps[21]).name, "Level1");
+    EXPECT_TRUE(std::holds_alternative<step::Back>(s.steps[13]));
+    EXPECT_FALSE(std::get<step::ExpectActive>(s.steps[14]).is);
+    EXPECT_EQ(std::get<step::ExpectText>(s.steps[15]).equals, "");
+    EXPECT_EQ(std::get<int64_t>(std::get<step::ExpectStore>(s.steps[16]).equals), 620);
+    EXPECT_EQ(std::get<double>(std::get<step::ExpectStore>(s.steps[17]).equals), 0.25);
+    EXPECT_EQ(std::get<step::ExpectPosition>(s.steps[20]).within, 0.1f);
+    EXPECT_EQ(std::get<step::ExpectScene>(s.steps[22]).name, "Level1");
 }
 
 // What the file reader refuses, each with its reason, without blocking or reading for ever.

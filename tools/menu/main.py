@@ -1,6 +1,19 @@
 """The menu's main screen: camera, effect player, title and the play control."""
 from uikit import GOOD, button, label, source
 
+# Paths the menu's parts agree on: each panel is a full-screen child of the canvas, inactive
+# at start, opened and closed by PanelSwitch controls.
+CANVAS = "Canvas"
+MAIN_BUTTONS = "Canvas/MainButtons"   # MainMenuScript.allButtons
+SHOP = "Canvas/Shop"
+LEVELS = "Canvas/Levels"
+SETTINGS = "Canvas/Settings"
+EXIT_PANEL = "Canvas/Exitpanel"        # quit confirmation, an overlay
+LOADING_PANEL = "Canvas/Loadingpanel"  # shown while "Level1" loads, an overlay
+TOTAL_COINS = "Canvas/MainButtons/CoinPill/TotalCoins"
+MENU_SCRIPT = "MenuScript"             # the object carrying MainMenuScript
+SOUND = "SoundManager"
+
 SFX = ["BUTTON", "BACKBUTTON", "PURCHASEBALL", "NOCOINS"]
 
 
