@@ -60,6 +60,9 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_option("--autoplay", o.autoplay, "Let the bot play N runs")->check(CLI::Range(0, kMaxAutoplayRuns));
     cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
     cli.add_option("--window", window, "Window size WxH (default 540x960)");
+    cli.add_option("--ad-profile", o.adProfile,
+                   "Ad network profile: a name in content/ads/ (fill-all, no-fill, consent-declined, consent-error, "
+                   "init-failure, slow-network) or a .json file (default fill-all)");
     cli.add_flag("--check-content", o.checkContent,
                  "Build every scene and template and load every resource of the content folder; "
                  "one error line per fault, exit 1 if there is any");

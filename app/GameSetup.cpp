@@ -4,6 +4,7 @@
 
 #include "app/StoreDump.h"
 
+#include "engine/ads/Ads.h"
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/Cameras.h"
@@ -49,6 +50,8 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
 
     // Input first: its frame hook turns the events of the last frame into this frame's touches.
     rc::InstallInput(engine);
+    // Before the UI: a full-screen ad takes the frame's input before the UI and the game see it.
+    rc::InstallAds(engine, {options.adProfile, !options.headless});
     rc::InstallPhysics(engine);
     rc::InstallAnim(engine);
     rc::InstallCamera(engine);

@@ -26,6 +26,7 @@ struct RunOptions {
     std::string screenshot;
     int windowWidth = 540, windowHeight = 960;
     bool checkContent = false;  // build and load everything under the content folder, then exit
+    std::string adProfile = "fill-all";  // the simulated ad network's profile: a name in content/ads/ or a file
 };
 
 // $XDG_DATA_HOME/rollcourse, else ~/.local/share/rollcourse, else ./rollcourse-data.

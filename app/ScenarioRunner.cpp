@@ -37,6 +37,7 @@ public:
         RunOptions o = options_;
         o.headless = true;
         if (scenario_.seed) o.seed = *scenario_.seed;
+        if (scenario_.adProfile) o.adProfile = *scenario_.adProfile;
         if (scenario_.scene)
             o.scene = *scenario_.scene;
         else if (o.scene == RunOptions{}.scene)

@@ -1,0 +1,9 @@
+#include "engine/ads/AdOverlay.h"
+
+#include "engine/ads/AdNetwork.h"
+
+namespace rc {
+
+void AdOverlay::Update(AdNetwork&) {}
+
+} // namespace rc
