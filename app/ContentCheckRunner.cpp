@@ -71,6 +71,7 @@ int RunContentCheck(const RunOptions& options) {
         check.AddKind("mesh", typeid(rc::Mesh));
         check.AddKind("animator", typeid(rc::AnimatorController));
         check.AddKind("timeline", typeid(rc::TimelineAsset));
+        check.AddKind("sprite", typeid(rc::Sprite));
         check.AddSettingsRule(CheckSkybox);
         rc::ContentCheckCounts counts = check.Run();
         int faults = log.Count(rc::LogLevel::Error);

@@ -4,13 +4,13 @@ rounded shapes, soft vertical gradients, a darker rim at the bottom, a light glo
 soft drop shadow, white glyphs with a thin dark outline. Pure Python (no packages needed).
 Run from anywhere: python3 tools/spritegen.py [NAME ...]   (no names: every sprite)
 """
-import math
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from sprites import glyphs, png  # noqa: E402
-from sprites.raster import (Image, circle, ellipse, hex_color, polygon, rounded_polygon, rounded_rect, segment, solid, star,  # noqa: E402
+from sprites.raster import (Image, Shape, circle, ellipse, hex_color, polygon, rounded_polygon, rounded_rect, segment, solid, star,  # noqa: E402
                             union, vgradient)
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "resources", "Sprites")
@@ -37,9 +37,8 @@ SHADOW = (0.05, 0.07, 0.15, 0.32)
 GLOSS_TOP = (1, 1, 1, 0.55)
 GLOSS_LOW = (1, 1, 1, 0.06)
 
-# Frames drawn sliced: the border (left, bottom, right, top, in sprite pixels) that keeps
-# their corners; written beside the picture as NAME.json.
-BORDERS = {}
+# Frames return the border (left, bottom, right, top, in sprite pixels) that sliced drawing
+# keeps unstretched; it is written beside the picture as NAME.json.
 
 
 def rgba(color, alpha):
@@ -87,7 +86,6 @@ def scaled(shape_fn, k, dx=0, dy=0):
     """A glyph drawn for 128 px, scaled by k and moved: for glyphs inside bigger pictures."""
     s = shape_fn()
     f = s.sdf
-    from sprites.raster import Shape
     x0, y0, x1, y1 = s.box
     return Shape(lambda x, y: f((x - dx) / k, (y - dy) / k) * k, (x0 * k + dx, y0 * k + dy, x1 * k + dx, y1 * k + dy))
 
@@ -411,8 +409,13 @@ def main(names):
             sys.exit(f"spritegen: no sprite named '{name}'")
         img, border = SPRITES[name]()
         png.write(os.path.join(OUT, name + ".png"), img)
+        sidecar = os.path.join(OUT, name + ".json")
         if border:
-            BORDERS[name] = border
+            with open(sidecar, "w") as f:
+                json.dump({"kind": "sprite", "border": list(border)}, f)
+                f.write("\n")
+        elif os.path.exists(sidecar):
+            os.remove(sidecar)
 
 
 if __name__ == "__main__":

@@ -30,6 +30,7 @@ std::vector<fs::path> FilesUnder(const fs::path& dir, bool recursive) {
 
 ContentCheckCounts ContentCheck::Run() {
     counts_ = {};
+    loaderErrors_.clear();
     const fs::path scenes = engine_.resources().contentDir() / "scenes";
     std::error_code ec;
     if (!fs::is_directory(scenes, ec)) Fault(scenes, "/", "no scenes folder");
@@ -45,6 +46,9 @@ void ContentCheck::Fault(const fs::path& file, const std::string& jsonPath, cons
 }
 
 void ContentCheck::FaultFromLoader(const fs::path& file, const std::string& error) {
+    // One fault, one line: a resource read from two files (a sprite and its sidecar) that fails
+    // is met from both.
+    if (!loaderErrors_.insert(error).second) return;
     // Loaders mostly name the file and the JSON path themselves; the rest get them added.
     if (error.starts_with(file.string() + ":")) {
         ++counts_.faults;

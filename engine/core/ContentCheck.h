@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -50,6 +51,7 @@ private:
     std::vector<std::pair<std::string, std::type_index>> kinds_;
     std::vector<SettingsRule> settingsRules_;
     ContentCheckCounts counts_;
+    std::set<std::string> loaderErrors_;  // said once each
 };
 
 } // namespace rc

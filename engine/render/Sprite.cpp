@@ -1,11 +1,58 @@
 #include "engine/render/Sprite.h"
 
+#include <cmath>
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"  // FloatInRange
 
 namespace rc {
+
+namespace {
+// A finite number of at least lo (above lo when open) that fits a float.
+bool ReadNumber(const Json& j, float lo, bool open, float& out) {
+    float v = 0;
+    if (!j.is_number() || !FloatInRange(j, v) || !std::isfinite(v) || v < lo || (open && v == lo)) return false;
+    out = v;
+    return true;
+}
+} // namespace
+
+bool Sprite::ReadSidecar(const std::filesystem::path& file, Sprite& sprite, std::string& error) {
+    auto doc = Resources::ReadJson(file, error);
+    if (!doc) return false;
+    auto fail = [&](const std::string& where, const std::string& what) {
+        error = file.string() + ": " + where + ": " + what;
+        return false;
+    };
+    if (!doc->is_object()) return fail("/", "a sprite file must be one JSON object");
+    for (auto it = doc->begin(); it != doc->end(); ++it)
+        if (it.key() != "kind" && it.key() != "border" && it.key() != "pixelsPerUnit") return fail("/" + it.key(), "unknown field");
+    if (!doc->contains("kind") || (*doc)["kind"] != "sprite") return fail("/kind", "expected \"sprite\"");
+    Vec4 border{0};
+    if (doc->contains("border")) {
+        const Json& b = (*doc)["border"];
+        if (!b.is_array() || b.size() != 4) return fail("/border", "expected 4 numbers: left, bottom, right, top");
+        for (size_t i = 0; i < 4; ++i)
+            if (!ReadNumber(b[i], 0, false, border[static_cast<glm::length_t>(i)]))
+                return fail("/border/" + std::to_string(i), "expected a number of at least 0");
+        // left, bottom, right, top: the sides that share a row or a column must fit the picture.
+        if (border.x + border.z > static_cast<float>(sprite.width))
+            return fail("/border", "left and right (" + std::to_string(static_cast<int>(border.x + border.z)) + " pixels) exceed the width of " +
+                                       std::to_string(sprite.width));
+        if (border.y + border.w > static_cast<float>(sprite.height))
+            return fail("/border", "bottom and top (" + std::to_string(static_cast<int>(border.y + border.w)) + " pixels) exceed the height of " +
+                                       std::to_string(sprite.height));
+    }
+    float ppu = 1;
+    if (doc->contains("pixelsPerUnit") && !ReadNumber((*doc)["pixelsPerUnit"], 0, true, ppu))
+        return fail("/pixelsPerUnit", "expected a number above 0");
+    sprite.border = border;
+    sprite.pixelsPerUnit = ppu;
+    return true;
+}
 
 std::shared_ptr<const Sprite> Sprite::FromFile(const std::filesystem::path& file, std::string& error) {
     int width = 0, height = 0, channels = 0;
@@ -19,6 +66,9 @@ std::shared_ptr<const Sprite> Sprite::FromFile(const std::filesystem::path& file
     sprite->width = width;
     sprite->height = height;
     sprite->rgba.assign(data.get(), data.get() + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::filesystem::path sidecar = std::filesystem::path(file).replace_extension(".json");
+    std::error_code ec;
+    if (std::filesystem::exists(sidecar, ec) && !ReadSidecar(sidecar, *sprite, error)) return nullptr;
     return sprite;
 }
 

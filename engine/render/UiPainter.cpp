@@ -1,7 +1,9 @@
 #include "engine/render/UiPainter.h"
 
 #include <algorithm>
+#include <array>
 
+#include "engine/render/NineSlice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -83,6 +85,10 @@ void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, const Font
     }
 }
 
+Vec4 UiPainter::SliceBorder(const Image& image, const Sprite& sprite) {
+    return image.border != Vec4(0) ? glm::max(image.border, Vec4(0)) : sprite.border;
+}
+
 void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, std::span<const LabelItem> unplaced,
                       const FontAtlas& font, Vec2 window, std::vector<TextVertex>& out, const DrawList* sprites,
                       std::vector<UiDrawRange>* ranges, Scratch* scratch) {
@@ -123,8 +129,20 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
             const Sprite* sprite = sprites ? sprites->SpriteOf(*image) : nullptr;
             if (b.width > 0 && b.height > 0 && sprite && ranges) {
                 use(sprite);
-                const float shown = std::clamp(image->fillAmount, 0.f, 1.f);
-                Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, {0, 0}, {shown, 1}, image->color, 0, out);
+                const Vec4 border = SliceBorder(*image, *sprite);
+                if (border != Vec4(0)) {
+                    // Sliced, the fill crops the frame, which keeps its ends round (a slider's fill).
+                    const float ppu = image->pixelsPerUnit > 0 ? image->pixelsPerUnit : sprite->pixelsPerUnit;
+                    const float px = canvasScale[i] * fontScale / std::max(ppu, 1e-3f);
+                    const Vec2 size(static_cast<float>(sprite->width), static_cast<float>(sprite->height));
+                    std::array<SliceQuad, 9> parts;
+                    const size_t n = NineSlice::Split({b.left, b.top, b.width, b.height}, border * px,
+                                                      border / Vec4(size.x, size.y, size.x, size.y), parts);
+                    for (size_t k = 0; k < n; ++k) Quad(parts[k].p0, parts[k].p1, parts[k].uv0, parts[k].uv1, image->color, 0, out);
+                } else {
+                    const float shown = std::clamp(image->fillAmount, 0.f, 1.f);
+                    Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, {0, 0}, {shown, 1}, image->color, 0, out);
+                }
                 use(nullptr);
             } else if (b.width > 0 && b.height > 0) {
                 Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, font.solidUv(), font.solidUv(), image->color, 0, out);

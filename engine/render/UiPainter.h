@@ -10,6 +10,7 @@
 
 namespace rc {
 
+class Image;
 struct UiElement;
 
 // One corner of a UI quad: window pixels from the top left, atlas coordinates, colour.
@@ -49,6 +50,8 @@ public:
         Paint({}, kReferenceScreen, unplaced, font, window, out);
     }
     static float Scale(Vec2 window);  // window pixels per reference pixel
+    // The border an image is sliced by, in sprite pixels: its own, else its sprite's; zero: stretched.
+    static Vec4 SliceBorder(const Image& image, const Sprite& sprite);
 
 private:
     struct Span {

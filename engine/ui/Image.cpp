@@ -17,6 +17,8 @@ void Image::Register(TypeRegistry& types) {
         .Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
         .Field("fillAmount", &Image::fillAmount, FieldRange::Between(0, 1))
+        .Field("border", &Image::border, FieldRange::AtLeast(0))
+        .Field("pixelsPerUnit", &Image::pixelsPerUnit, FieldRange::AtLeast(0))
         .Field("raycastTarget", &Image::raycastTarget);
 }
 

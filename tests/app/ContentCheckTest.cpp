@@ -4,7 +4,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/render/PngWriter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestEngine.h"
 
@@ -143,3 +145,43 @@ TEST(UnknownOperations, ScenariosLogThemAndPlayStaysSilent) {
     EXPECT_EQ(play.exitCode, 0) << play.out;
     EXPECT_EQ(play.out.find("error:"), std::string::npos) << play.out;
 }
+
+namespace {
+// A sliced frame: a picture and its sidecar; nothing in the scenes uses it.
+struct SpriteSidecarCheck {
+    const char* name;
+    const char* sidecar;
+    const char* line;  // the one error line after "error: <content folder>/"; empty: clean
+};
+
+class ContentCheckOfSpriteSidecars : public testing::TestWithParam<SpriteSidecarCheck> {};
+} // namespace
+
+TEST_P(ContentCheckOfSpriteSidecars, ReportsEachFaultOnce) {
+    const SpriteSidecarCheck& row = GetParam();
+    rc::test::TempDir content;
+    fs::copy(kFixture, content.path(), fs::copy_options::recursive);
+    fs::create_directories(content.path() / "resources/Sprites");
+    std::string error;
+    ASSERT_TRUE(rc::PngWriter::Write(content.path() / "resources/Sprites/Frame.png", 16, 16, std::vector<uint8_t>(16 * 16 * 4, 255), error))
+        << error;
+    content.Write("resources/Sprites/Frame.json", row.sidecar);
+    rc::test::ProgramResult r = RunProgram("--check-content --content " + rc::test::Quote(content.path()));
+    const std::string line = row.line;
+    EXPECT_EQ(r.exitCode, line.empty() ? 0 : 1) << r.out;
+    size_t errors = 0;
+    for (size_t at = r.out.find("error: "); at != std::string::npos; at = r.out.find("error: ", at + 1)) ++errors;
+    EXPECT_EQ(errors, line.empty() ? 0u : 1u) << r.out;
+    if (!line.empty()) {
+        EXPECT_TRUE(HasLine(r.out, "error: " + content.path().string() + "/" + line)) << r.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sidecars, ContentCheckOfSpriteSidecars,
+    testing::Values(SpriteSidecarCheck{"Sound", R"({"kind": "sprite", "border": [4, 4, 4, 4]})", ""},
+                    SpriteSidecarCheck{"NegativeSide", R"({"kind": "sprite", "border": [4, -4, 4, 4]})",
+                                       "resources/Sprites/Frame.json: /border/1: expected a number of at least 0"},
+                    SpriteSidecarCheck{"WiderThanThePicture", R"({"kind": "sprite", "border": [10, 4, 10, 4]})",
+                                       "resources/Sprites/Frame.json: /border: left and right (20 pixels) exceed the width of 16"}),
+    [](const testing::TestParamInfo<SpriteSidecarCheck>& info) { return std::string(info.param.name); });

@@ -159,5 +159,141 @@ TEST(SpriteInUi, ShownSpriteIsItsOwnRangeTintedAndCropped) {
     EXPECT_FLOAT_EQ(right, 225);
 }
 
+// A sidecar beside the picture gives the border sliced drawing keeps, and its drawn scale.
+TEST(SpriteSidecar, GivesTheBorderAndScale) {
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(PngWriter::Write(dir.path() / "Frame.png", 8, 4, std::vector<uint8_t>(8 * 4 * 4, 255), error)) << error;
+    auto plain = Sprite::FromFile(dir.path() / "Frame.png", error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->border, Vec4(0));
+    EXPECT_EQ(plain->pixelsPerUnit, 1);
+    dir.Write("Frame.json", R"({"kind": "sprite", "border": [3, 1, 5, 2.5], "pixelsPerUnit": 2})");
+    auto sliced = Sprite::FromFile(dir.path() / "Frame.png", error);
+    ASSERT_TRUE(sliced) << error;
+    EXPECT_EQ(sliced->border, Vec4(3, 1, 5, 2.5f));
+    EXPECT_EQ(sliced->pixelsPerUnit, 2);
+}
+
+struct BadSidecarCase {
+    const char* name;
+    const char* text;
+    const char* error;  // after "<sidecar>: "
+};
+
+class SpriteBadSidecar : public testing::TestWithParam<BadSidecarCase> {};
+
+// A wrong sidecar fails the sprite (drawn as a plain rectangle, one error line) and names the
+// sidecar and where in it.
+TEST_P(SpriteBadSidecar, FailsTheSpriteNamingTheSidecarAndPath) {
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(PngWriter::Write(dir.path() / "Frame.png", 8, 4, std::vector<uint8_t>(8 * 4 * 4, 255), error)) << error;
+    dir.Write("Frame.json", GetParam().text);
+    EXPECT_FALSE(Sprite::FromFile(dir.path() / "Frame.png", error));
+    const std::string prefix = (dir.path() / "Frame.json").string() + ": ";
+    EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
+    EXPECT_EQ(error.substr(std::min(error.size(), prefix.size())), GetParam().error);
+}
+
+const BadSidecarCase kBadSidecars[] = {
+    {"NotAnObject", "[1, 2]", "/: a sprite file must be one JSON object"},
+    {"WrongKind", R"({"kind": "material"})", "/kind: expected \"sprite\""},
+    {"NoKind", R"({"border": [1, 1, 1, 1]})", "/kind: expected \"sprite\""},
+    {"UnknownField", R"({"kind": "sprite", "borders": [1, 1, 1, 1]})", "/borders: unknown field"},
+    {"ThreeSides", R"({"kind": "sprite", "border": [1, 1, 1]})", "/border: expected 4 numbers: left, bottom, right, top"},
+    {"NotAList", R"({"kind": "sprite", "border": 4})", "/border: expected 4 numbers: left, bottom, right, top"},
+    {"NegativeSide", R"({"kind": "sprite", "border": [1, -1, 1, 1]})", "/border/1: expected a number of at least 0"},
+    {"TextSide", R"({"kind": "sprite", "border": [1, 1, "2", 1]})", "/border/2: expected a number of at least 0"},
+    {"HugeSide", R"({"kind": "sprite", "border": [1, 1, 1, 1e300]})", "/border/3: expected a number of at least 0"},
+    {"WiderThanThePicture", R"({"kind": "sprite", "border": [5, 0, 4, 0]})", "/border: left and right (9 pixels) exceed the width of 8"},
+    {"TallerThanThePicture", R"({"kind": "sprite", "border": [0, 3, 0, 2]})", "/border: bottom and top (5 pixels) exceed the height of 4"},
+    {"ZeroScale", R"({"kind": "sprite", "pixelsPerUnit": 0})", "/pixelsPerUnit: expected a number above 0"},
+    {"NegativeScale", R"({"kind": "sprite", "pixelsPerUnit": -2})", "/pixelsPerUnit: expected a number above 0"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, SpriteBadSidecar, testing::ValuesIn(kBadSidecars), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpriteBadSidecar, UnparsableJsonNamesTheSidecar) {
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(PngWriter::Write(dir.path() / "Frame.png", 2, 2, std::vector<uint8_t>(16, 255), error)) << error;
+    dir.Write("Frame.json", "{\"kind\": ");
+    EXPECT_FALSE(Sprite::FromFile(dir.path() / "Frame.png", error));
+    EXPECT_EQ(error.rfind((dir.path() / "Frame.json").string() + ": ", 0), 0u) << error;
+}
+
+// A sliced image is nine quads of its sprite in the sprite's one range (no draw call more),
+// corners at the border's size on the window: sprite pixels / pixels per unit, times the
+// canvas scale, times the window's scale.
+struct SlicedPaintCase {
+    const char* name;
+    Vec4 imageBorder;
+    float imagePixelsPerUnit;
+    float expectedCorner;  // window pixels of the left and top borders
+};
+
+class SlicedImagePaint : public testing::TestWithParam<SlicedPaintCase> {};
+
+TEST_P(SlicedImagePaint, IsNineQuadsInOneRangeWithCornersAtTheBorderSize) {
+    const SlicedPaintCase& c = GetParam();
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "resources/Sprites");
+    std::string error;
+    ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Frame.png", 100, 50, std::vector<uint8_t>(100 * 50 * 4, 200), error)) << error;
+    dir.Write("resources/Sprites/Frame.json", R"({"kind": "sprite", "border": [40, 20, 20, 10]})");
+    Log log;
+    Engine engine(test::CapturingConfig(log, dir.path()));
+    InstallInput(engine);
+    InstallUi(engine);
+    InstallRenderSettings(engine);
+    engine.Service<Input>()->screenSize = {1080, 1920};
+    auto& renderer = engine.AddService(std::make_unique<NullRenderer>());
+    GameObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* go = engine.CreateObject("Panel", &canvas->transform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->offsetMin = {100, 100};
+    rt->offsetMax = {700, 500};
+    auto* image = go->AddComponent<Image>();
+    image->sprite = "Sprites/Frame";
+    image->border = c.imageBorder;
+    image->pixelsPerUnit = c.imagePixelsPerUnit;
+    test::Frames(engine, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    const Sprite* sprite = renderer.drawList().SpriteOf(*image);
+    ASSERT_NE(sprite, nullptr);
+
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(test::ContentFontFile(), error)) << error;
+    std::vector<TextVertex> out;
+    std::vector<UiDrawRange> ranges;
+    // The window is half the reference size: every reference pixel is half a window pixel.
+    UiPainter::Paint(engine.Service<UiSystem>()->elements(), {1080, 1920}, {}, font, {540, 960}, out, &renderer.drawList(), &ranges);
+    ASSERT_EQ(out.size(), 54u);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].sprite, sprite);
+    EXPECT_EQ(ranges[0].count, 54u);
+    // The first quad is the top left corner: from the image's top left, border wide and high.
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (size_t i = 0; i < 6; ++i) {
+        left = std::min(left, out[i].position.x);
+        right = std::max(right, out[i].position.x);
+        top = std::min(top, out[i].position.y);
+        bottom = std::max(bottom, out[i].position.y);
+    }
+    EXPECT_FLOAT_EQ(left, 50);
+    EXPECT_FLOAT_EQ(top, 960 - 250);
+    EXPECT_FLOAT_EQ(right - left, c.expectedCorner);
+    EXPECT_FLOAT_EQ(bottom - top, c.expectedCorner / 4);  // the top border is a quarter of the left in every row
+}
+
+const SlicedPaintCase kSlicedPaints[] = {
+    {"SpriteBorder", {0, 0, 0, 0}, 0, 20},
+    {"SpriteBorderAtTwoPixelsPerUnit", {0, 0, 0, 0}, 2, 10},
+    {"ImageBorderOverridesTheSprite", {16, 2, 2, 4}, 0, 8},
+};
+INSTANTIATE_TEST_SUITE_P(Borders, SlicedImagePaint, testing::ValuesIn(kSlicedPaints), [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace rc
