@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/ads/AdSetting.h"
 
 namespace app {
 
@@ -72,6 +73,7 @@ int RunContentCheck(const RunOptions& options) {
         check.AddKind("animator", typeid(rc::AnimatorController));
         check.AddKind("timeline", typeid(rc::TimelineAsset));
         check.AddKind("sprite", typeid(rc::Sprite));
+        check.AddKind("adsettings", typeid(game::AdSetting));
         check.AddSettingsRule(CheckSkybox);
         rc::ContentCheckCounts counts = check.Run();
         int faults = log.Count(rc::LogLevel::Error);

@@ -21,6 +21,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreSystem.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdSetting.h"
 
 namespace app {
 
@@ -73,6 +74,7 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
         engine.AddService<rc::UrlOpener>(std::make_unique<rc::SystemUrlOpener>(engine.log()));
     InstallReachability(engine, options);
     game::RegisterGameTypes(engine.types());
+    game::AdSetting::RegisterLoader(engine.resources());
 }
 
 std::unique_ptr<rc::Engine> CreateGame(const RunOptions& options, rc::Log& log) {

@@ -1,6 +1,10 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ads/ADManager.h"
+#include "game/ads/RewardedOffer.h"
+#include "game/ads/TestAds.h"
+#include "game/ads/recbanner.h"
 #include "game/effects/CoinAnimationGamePlay.h"
 #include "game/effects/CoinAnimationNew.h"
 #include "game/effects/CoinAnimationUi.h"
@@ -43,6 +47,10 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     CoinAnimationUi::Register(types);
     KillCoin::Register(types);
     CoinsSpawner::Register(types);
+    ADManager::Register(types);
+    recbanner::Register(types);
+    TestAds::Register(types);
+    RewardedOffer::Register(types);
 }
 
 } // namespace game

@@ -5,7 +5,7 @@ Run from the repository root: python3 tools/scenegen.py
 """
 import os
 
-from uikit import DIM, GOLD, GOOD, PANEL, PLAIN, button, card, full, label, rect, source, write
+from uikit import DIM, GOLD, GOOD, PANEL, PLAIN, button, card, full, label, rect, rewarded_button, source, write
 
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = os.path.join(CONTENT, "scenes", "Level1.json")
@@ -35,7 +35,8 @@ def canvas():
     ])
     win = card("WinPanel", "Level complete!", [
         label("LevelCoinText", "0", (0.5, 0.72), font=96, color=GOLD),
-        button("DoubleButton", "Double coins", (0.5, 0.5), "Player", "DoubleTheRewardGamePlay", GOOD),
+        rewarded_button("DoubleButton", "Canvas/WinPanel/Card/DoubleButton", "Double coins", "Watch: double coins", (0.5, 0.5),
+                        [("Player", "DoubleTheRewardGamePlay")]),
         button("NoThanksButton", "No thanks", (0.5, 0.3), "Canvas", "NoThanksInWinPanel"),
         full("YouWin", [{"name": "Buttons", "components": [rect((0, 0), (1, 0.6)), {"type": "Image", "fields": {"color": PANEL}}],
                          "children": [button("NextButton", "Next level", (0.5, 0.75), "Canvas", "nextLevelBtn", GOOD),
@@ -44,7 +45,8 @@ def canvas():
     ], active=False)
     lose = full("LosePanel", [
         card("OutofLives", "Out of lives", [
-            button("ReviveButton", "Continue", (0.5, 0.55), "Player", "chanceOnRewardedVideo", GOOD),
+            rewarded_button("ReviveButton", "Canvas/LosePanel/OutofLives/Card/ReviveButton", "Continue", "Watch: continue", (0.5, 0.55),
+                            [("Player", "chanceOnRewardedVideo")]),
             button("NoThanksButton", "No thanks", (0.5, 0.3), "Canvas", "NoThanksInLosePanel"),
         ]),
         card("LevelFailed", "Level failed", [

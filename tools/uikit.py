@@ -59,3 +59,22 @@ def write(path, doc):
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
+
+
+def rewarded_button(name, path, caption, ad_caption, at, rewards, color=GOOD, size=(620, 150), repeatable=False):
+    """A reward control: pressing it shows a rewarded ad (RewardedOffer) and runs each (target,
+    operation) of rewards only when the ad was watched to its end. path is the button's own
+    object path. Where no ad can show, the caption reads `caption` and the reward comes on the
+    press; otherwise it reads `ad_caption` beside a video mark."""
+    b = button(name, caption, at, path, "Watch", color, size)
+    w, h = size
+    b["children"].append({"name": "AdMark", "components": [rect((0, 0.5), (0, 0.5), (14, -h * 0.3), (14 + h * 0.6, h * 0.3)),
+                                                           {"type": "Image", "fields": {"sprite": "Sprites/IconVideo", "raycastTarget": False}}]})
+    b["children"].append(label("Status", "", (0.5, 0), (w + 260, 70), 36, (1, 0.9, 0.6, 1)))
+    b["children"][-1]["components"][0]["fields"]["offsetMin"][1] -= h * 0.45
+    b["children"][-1]["components"][0]["fields"]["offsetMax"][1] -= h * 0.45
+    b["components"].append({"type": "RewardedOffer", "fields": {
+        "onRewarded": [{"target": t, "operation": op} for t, op in rewards], "repeatable": repeatable,
+        "adMark": path + "/AdMark", "caption": path + "/Label", "adCaption": ad_caption, "freeCaption": caption,
+        "status": path + "/Status"}})
+    return b

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "game/ads/ADManager.h"
 #include "game/common/PlayerHolder.h"
 #include "game/common/Prefs.h"
 #include "game/play/NewTouchInputs.h"
@@ -64,9 +65,8 @@ void GamePlayPanel::LeaveToMenu() {
 }
 
 void GamePlayPanel::ShowInterstitial() {
-    // The ad manager lives in the start-up scene and survives loads; asked by name, so a run
-    // started without it (tests, a level opened directly) simply shows no ad.
-    for (rc::GameObject* root : engine().Roots()) root->SendMessage("ShowAdMOBINTERRIAL");
+    // The ad manager came with the start-up scene; a run started here has none and shows no ad.
+    if (ADManager* ads = ADManager::Instance(engine())) ads->ShowAdMOBINTERRIAL();
 }
 
 void GamePlayPanel::ResumeMotion() {
@@ -182,8 +182,6 @@ void GamePlayPanel::TestRestartlvl() {
 }
 
 void GamePlayPanel::Register(rc::TypeRegistry& types) {
-    // Asks whichever ad manager is there for an interstitial; with none, nothing answers.
-    types.DeclareMessage("ShowAdMOBINTERRIAL");
     types.Add<GamePlayPanel>("GamePlayPanel")
         .Field("rb", &GamePlayPanel::rb)
         .Field("controll", &GamePlayPanel::controll)

@@ -70,7 +70,8 @@ public:
     void CoinPickup(rc::Collider& coinCollider);
     void WinPanel();
     void DoubleTheRewardGamePlay();
-    // Slots for the interstitials after a win or a loss: they run nothing until ads show there.
+    // Called 0.2 s after a win or a loss; they show nothing. The win's interstitial comes with
+    // the win panel, and a loss gets none: it would cover the lose panel's rewarded revival.
     void LevelWinAdsShow() {}
     void LevelLoseAdsShow() {}
     rc::Routine LerpBallOnWin();
