@@ -5,54 +5,70 @@ Run from the repository root: python3 tools/scenegen.py
 """
 import os
 
-from uikit import DIM, GOLD, GOOD, PANEL, PLAIN, button, card, full, label, rect, rewarded_button, source, write
+from uikit import COIN_TEXT, caption, full, icon_button, label, picture, rect, skin_button, skin_card, skin_rewarded, source, sprite_image, write
 
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = os.path.join(CONTENT, "scenes", "Level1.json")
+WIN_COINS = [0.8, 0.42, 0.02, 1]  # the level's coins on the cream card
 BANNER_SECONDS = 1.5  # how long the checkpoint banner stays up
 ORDER = ["COIN", "BUTTON", "WIN", "LOSE", "BOX", "BEACHBALL", "ROLLING", "PIPESOUND", "PIPEROLLING", "RESPAWN", "DAMP", "JUMP",
          "FIREWORK", "SPHERE", "CHECKPOINT", "BACKBUTTON", "BOWLINGPINNS", "PURCHASEBALL", "NOCOINS"]
 PLAYED = [n for n in ORDER if n not in ("BEACHBALL", "ROLLING")]
 
 
-def canvas():
-    gameplay = full("GamePlay", [
-        label("LevelNumber", "Level: 1", (0.5, 0.955), font=64),
-        label("CoinsText", "0", (0.18, 0.955), (300, 110), 60, GOLD),
-        label("TotalCoinsText", "0", (0.18, 0.905), (300, 90), 44, GOLD),
+def hud():
+    """The in-level strip: coin counters on dark pills, the level on a ribbon, a round pause."""
+    return full("GamePlay", [
+        picture("LevelRibbon", "Sprites/Header", (0.5, 0.953), (430, 150)),
+        label("LevelNumber", "Level: 1", (0.5, 0.957), (360, 110), font=58),
+        picture("CoinsPill", "Sprites/PanelDark", (0.155, 0.955), (290, 112)),
+        picture("CoinsIcon", "Sprites/Coin", (0.068, 0.956), (88, 88)),
+        label("CoinsText", "0", (0.218, 0.956), (200, 110), 60, COIN_TEXT, "MiddleLeft"),
+        picture("TotalCoinsPill", "Sprites/PanelDark", (0.135, 0.903), (250, 80)),
+        picture("TotalCoinsIcon", "Sprites/Coin", (0.06, 0.903), (58, 58)),
+        label("TotalCoinsText", "0", (0.19, 0.903), (180, 80), 44, COIN_TEXT, "MiddleLeft"),
         # Pausing stops the hop of a coin just caught (its level is hidden), so the pause also
         # takes the caught coins away instead of leaving them in the air.
-        button("PauseButton", "II", (0.9, 0.955), "Canvas", "PauseBtn", PLAIN, (140, 140), also=[("Player", "DestroyCoinOnPause")]),
-        {"name": "CheckpointBanner", "active": False, "components": [rect((0.5, 0.8), (0.5, 0.8), (-330, -70), (330, 70)),
-                                                                     {"type": "Image", "fields": {"color": [0.1, 0.5, 0.9, 0.85]}},
+        icon_button("PauseButton", "Sprites/IconPause", (0.9, 0.955), "Canvas", "PauseBtn", size=150, also=[("Player", "DestroyCoinOnPause")]),
+        {"name": "CheckpointBanner", "active": False, "components": [rect((0.5, 0.8), (0.5, 0.8), (-360, -85), (360, 85)),
+                                                                     sprite_image("Sprites/Header", raycast=False),
                                                                      {"type": "Animator", "fields": {"controller": "Anims/CheckpointBannerPop"}}],
-         "children": [label("Label", "Checkpoint!", (0.5, 0.5), (660, 140), 64)]},
+         "children": caption("Label", "Checkpoint!", (660, 140), 64, (0, 8))},
     ])
-    pause = card("PauseMenu", "Paused", [
-        button("ResumeButton", "Resume", (0.5, 0.62), "Canvas", "ResumeBtn", GOOD),
-        button("RestartButton", "Restart", (0.5, 0.42), "Canvas", "RestartBtnPOnPause"),
-        button("HomeButton", "Home", (0.5, 0.22), "Canvas", "homeBtn"),
+
+
+def canvas():
+    gameplay = hud()
+    pause = skin_card("PauseMenu", "Paused", [
+        skin_button("ResumeButton", "Resume", (0.5, 0.61), "Canvas", "ResumeBtn", "green", icon="Sprites/IconPlay"),
+        skin_button("RestartButton", "Restart", (0.5, 0.4), "Canvas", "RestartBtnPOnPause", "blue", icon="Sprites/IconRestart"),
+        skin_button("HomeButton", "Home", (0.5, 0.19), "Canvas", "homeBtn", "blue", icon="Sprites/IconHome"),
     ])
-    win = card("WinPanel", "Level complete!", [
-        label("LevelCoinText", "0", (0.5, 0.72), font=96, color=GOLD),
-        rewarded_button("DoubleButton", "Canvas/WinPanel/Card/DoubleButton", "Double coins", "Watch: double coins", (0.5, 0.5),
-                        [("Player", "DoubleTheRewardGamePlay")]),
-        button("NoThanksButton", "No thanks", (0.5, 0.3), "Canvas", "NoThanksInWinPanel"),
-        full("YouWin", [{"name": "Buttons", "components": [rect((0, 0), (1, 0.6)), {"type": "Image", "fields": {"color": PANEL}}],
-                         "children": [button("NextButton", "Next level", (0.5, 0.75), "Canvas", "nextLevelBtn", GOOD),
-                                      button("RestartButton", "Restart", (0.5, 0.45), "Canvas", "RestartBtnOnWin"),
-                                      button("HomeButton", "Home", (0.5, 0.15), "Canvas", "homeBtn")]}]),
+    win = skin_card("WinPanel", "Level complete!", [
+        picture("CoinIcon", "Sprites/CoinStack", (0.3, 0.72), (150, 150)),
+        label("LevelCoinText", "0", (0.63, 0.72), (440, 130), 96, WIN_COINS, "MiddleLeft"),
+        skin_rewarded("DoubleButton", "Canvas/WinPanel/Card/DoubleButton", "Double coins", "Watch: double coins", (0.5, 0.47),
+                      [("Player", "DoubleTheRewardGamePlay")]),
+        skin_button("NoThanksButton", "No thanks", (0.5, 0.24), "Canvas", "NoThanksInWinPanel", "red", icon="Sprites/IconClose"),
+        full("YouWin", [{"name": "Buttons", "components": [rect((0, 0), (1, 0.6)), sprite_image("Sprites/Panel")],
+                         "children": [skin_button("NextButton", "Next level", (0.5, 0.77), "Canvas", "nextLevelBtn", "green", size=(600, 130),
+                                                  icon="Sprites/IconArrowRight"),
+                                      skin_button("RestartButton", "Restart", (0.5, 0.5), "Canvas", "RestartBtnOnWin", "blue", size=(600, 130),
+                                                  icon="Sprites/IconRestart"),
+                                      skin_button("HomeButton", "Home", (0.5, 0.23), "Canvas", "homeBtn", "blue", size=(600, 130),
+                                                  icon="Sprites/IconHome")]}]),
     ], active=False)
+    small = ((0.08, 0.31), (0.92, 0.69))
     lose = full("LosePanel", [
-        card("OutofLives", "Out of lives", [
-            rewarded_button("ReviveButton", "Canvas/LosePanel/OutofLives/Card/ReviveButton", "Continue", "Watch: continue", (0.5, 0.55),
-                            [("Player", "chanceOnRewardedVideo")]),
-            button("NoThanksButton", "No thanks", (0.5, 0.3), "Canvas", "NoThanksInLosePanel"),
-        ]),
-        card("LevelFailed", "Level failed", [
-            button("RestartButton", "Restart", (0.5, 0.55), "Canvas", "RestartBtn", GOOD),
-            button("HomeButton", "Home", (0.5, 0.3), "Canvas", "homeBtn"),
-        ], active=False),
+        skin_card("OutofLives", "Out of lives", [
+            skin_rewarded("ReviveButton", "Canvas/LosePanel/OutofLives/Card/ReviveButton", "Continue", "Watch: continue", (0.5, 0.56),
+                          [("Player", "chanceOnRewardedVideo")]),
+            skin_button("NoThanksButton", "No thanks", (0.5, 0.28), "Canvas", "NoThanksInLosePanel", "red", icon="Sprites/IconClose"),
+        ], box=small),
+        skin_card("LevelFailed", "Level failed", [
+            skin_button("RestartButton", "Restart", (0.5, 0.56), "Canvas", "RestartBtn", "green", icon="Sprites/IconRestart"),
+            skin_button("HomeButton", "Home", (0.5, 0.28), "Canvas", "homeBtn", "blue", icon="Sprites/IconHome"),
+        ], active=False, box=small),
     ], active=False)
     loading = full("Loading", [label("Label", "Loading...", (0.5, 0.5), font=80)], [0, 0, 0, 0.85], active=False)
     return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1)),

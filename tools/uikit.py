@@ -78,3 +78,105 @@ def rewarded_button(name, path, caption, ad_caption, at, rewards, color=GOOD, si
         "adMark": path + "/AdMark", "caption": path + "/Label", "adCaption": ad_caption, "freeCaption": caption,
         "status": path + "/Status"}})
     return b
+
+
+# ---- the skin: sliced sprites from tools/spritegen.py ---------------------------------------
+INK = [0.11, 0.14, 0.25, 1]          # dark text on light panels
+CAPTION_SHADOW = [0.05, 0.08, 0.2, 0.55]
+COIN_TEXT = [1.0, 0.86, 0.3, 1]      # gold counters on dark strips
+SKIN_BUTTONS = {"green": "Sprites/ButtonGreen", "blue": "Sprites/ButtonBlue", "orange": "Sprites/ButtonOrange",
+                "red": "Sprites/ButtonRed", "grey": "Sprites/ButtonGrey"}
+
+
+def sprite_image(sprite, color=(1, 1, 1, 1), raycast=None):
+    """An Image showing sprite (sliced by the sprite's own border where it has one)."""
+    fields = {"sprite": sprite, "color": list(color)}
+    if raycast is not None:
+        fields["raycastTarget"] = raycast
+    return {"type": "Image", "fields": fields}
+
+
+def picture(name, sprite, at, size, color=(1, 1, 1, 1)):
+    """A sprite of a fixed size centred at `at` (anchor fractions of the parent); no touches."""
+    x, y = at
+    w, h = size
+    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)), sprite_image(sprite, color, False)]}
+
+
+def caption(name, text, size, font, offset=(0, 0), color=(1, 1, 1, 1), align="MiddleCenter", anchor=(0.5, 0.5)):
+    """A fixed caption with a soft dark shadow under it, so white text reads on bright bases.
+    The shadow is a sibling named NAME + "Shadow", drawn first."""
+    w, h = size
+    dx, dy = offset
+    text = "<b>" + text + "</b>"
+
+    def one(n, shift, c):
+        return {"name": n, "components": [rect(anchor, anchor, (-w / 2 + dx + shift[0], -h / 2 + dy + shift[1]),
+                                               (w / 2 + dx + shift[0], h / 2 + dy + shift[1])),
+                                          {"type": "Text", "fields": {"text": text, "fontSize": font, "color": list(c), "alignment": align,
+                                                                      "richText": True, "raycastTarget": False}}]}
+    return [one(name + "Shadow", (2, -4), CAPTION_SHADOW), one(name, (0, 0), color)]
+
+
+def skin_button(name, text, at, target, operation, tone="blue", size=(620, 150), icon=None, also=()):
+    """A sliced button running target's operation, then each (target, operation) of also; an
+    optional icon sits at its left and the caption (child "Label") moves over to make room."""
+    x, y = at
+    w, h = size
+    actions = [{"target": t, "operation": op} for t, op in [(target, operation), *also]]
+    children = []
+    shift = 0
+    if icon:
+        s = h * 0.62
+        children.append({"name": "Icon", "components": [rect((0, 0.5), (0, 0.5), (h * 0.28, -s / 2 + 5), (h * 0.28 + s, s / 2 + 5)),
+                                                        sprite_image(icon, raycast=False)]})
+        shift = s * 0.45
+    if text:
+        children += caption("Label", text, (w - 2 * shift, h), 58, (shift, 5))
+    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)),
+                                         sprite_image(SKIN_BUTTONS.get(tone, tone)),
+                                         {"type": "Button", "fields": {"onClick": actions}}],
+            "children": children}
+
+
+def icon_button(name, icon, at, target, operation, base="Sprites/ButtonRound", size=150, also=()):
+    """A round button showing one white glyph."""
+    x, y = at
+    actions = [{"target": t, "operation": op} for t, op in [(target, operation), *also]]
+    g = size * 0.6
+    return {"name": name, "components": [rect((x, y), (x, y), (-size / 2, -size / 2), (size / 2, size / 2)), sprite_image(base),
+                                         {"type": "Button", "fields": {"onClick": actions}}],
+            "children": [{"name": "Icon", "components": [rect((0.5, 0.5), (0.5, 0.5), (-g / 2, -g / 2 + 5), (g / 2, g / 2 + 5)),
+                                                         sprite_image(icon, raycast=False)]}]}
+
+
+def skin_card(name, title, children, active=True, box=((0.08, 0.27), (0.92, 0.73))):
+    """A dimmed full-screen panel holding a cream card ("Card") with a title ribbon ("Title" is
+    its text) straddling the card's top edge."""
+    ribbon = {"name": "Ribbon", "components": [rect((0.5, 1), (0.5, 1), (-380, -70), (380, 100)), sprite_image("Sprites/Header", raycast=False)]}
+    heading = [ribbon] + caption("Title", title, (700, 130), 76, (0, 37), anchor=(0.5, 1))
+    card_obj = {"name": "Card", "components": [rect(*box), sprite_image("Sprites/Panel")], "children": children + heading}
+    return full(name, [card_obj], DIM, active)
+
+
+def skin_rewarded(name, path, caption_text, ad_caption, at, rewards, tone="green", size=(620, 150), repeatable=False, status_color=INK):
+    """rewarded_button on a sliced base: its video mark at the left, the caption beside it and
+    the status line below in status_color (dark, for light panels)."""
+    b = rewarded_button(name, path, caption_text, ad_caption, at, rewards, size=size, repeatable=repeatable)
+    w, h = size
+    for c in b["components"]:
+        if c["type"] == "Image":
+            c["fields"] = sprite_image(SKIN_BUTTONS.get(tone, tone))["fields"]
+    for child in b["children"]:
+        fields = child["components"][0]["fields"]
+        if child["name"] == "Label":
+            fields["offsetMin"] = [-w / 2 + h * 0.55, -h / 2 + 5]
+            fields["offsetMax"] = [w / 2 - h * 0.1, h / 2 + 5]
+            child["components"][1]["fields"]["fontSize"] = 54
+        elif child["name"] == "AdMark":
+            s = h * 0.62
+            fields["offsetMin"] = [h * 0.28, -s / 2 + 5]
+            fields["offsetMax"] = [h * 0.28 + s, s / 2 + 5]
+        elif child["name"] == "Status":
+            child["components"][1]["fields"]["color"] = list(status_color)
+    return b
