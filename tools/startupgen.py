@@ -24,10 +24,13 @@ AD_UNITS = {
     "gpAdmobAppOpenID": "rollcourse-test-app-open",
 }
 
-SKY_TOP = [0.16, 0.42, 0.86, 1]
-SKY_LOW = [0.36, 0.72, 0.98, 1]
+SKY_TOP = [0.10, 0.30, 0.78, 1]
+SKY_LOW = [0.55, 0.82, 1.0, 1]
+GRASS = [0.30, 0.72, 0.28, 1]
+GRASS_RIM = [0.20, 0.55, 0.20, 1]
 TRACK = [0.05, 0.12, 0.32, 0.55]
-FILL = [1.0, 0.78, 0.18, 1]
+HORIZON = 0.34  # where the ground meets the sky, as a share of the screen height
+BANDS = 32      # the sky's gradient, drawn as bands
 
 
 def image(sprite=None, color=(1, 1, 1, 1)):
@@ -37,39 +40,51 @@ def image(sprite=None, color=(1, 1, 1, 1)):
     return {"type": "Image", "fields": fields}
 
 
-def box(name, at, size, components=(), children=(), pivot=None):
+def box(name, at, size, components=(), children=()):
     x, y = at
     w, h = size
-    r = rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2))
-    if pivot:
-        r["fields"]["pivot"] = list(pivot)
-    return {"name": name, "components": [r, *components], "children": list(children)}
+    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)), *components], "children": list(children)}
+
+
+def mix(a, b, t):
+    return [round(a[i] + (b[i] - a[i]) * t, 3) for i in range(4)]
+
+
+def sky():
+    step = (1 - HORIZON) / BANDS
+    return [{"name": "Sky%d" % i, "components": [rect((0, HORIZON + i * step), (1, HORIZON + (i + 1) * step + 0.002)),
+                                                   image(None, mix(SKY_LOW, SKY_TOP, i / (BANDS - 1)))]} for i in range(BANDS)]
+
+
+def ground():
+    return [{"name": "GroundRim", "components": [rect((0, HORIZON - 0.012), (1, HORIZON)), image(None, GRASS_RIM)]},
+            {"name": "Ground", "components": [rect((0, 0), (1, HORIZON - 0.012)), image(None, GRASS)]}]
 
 
 def ball():
-    """The game's ball rolling in place above the title: a round base that turns."""
-    return box("Ball", (0.5, 0.64), (360, 360), [image("Sprites/ButtonRoundOrange"),
-                                                  {"type": "Animator", "fields": {"controller": "Anims/SplashRoll", "unscaledTime": True}}],
-               [box("Gloss", (0.36, 0.66), (90, 90), [image("Sprites/ButtonRound", (1, 1, 1, 0.55))])])
+    """The game's ball rolling in place on the ground: a round base that turns, its gloss with it."""
+    shadow = box("Shadow", (0.5, HORIZON - 0.004), (300, 44), [image("Sprites/ButtonRound", (0, 0, 0, 0.3))])
+    rolling = box("Ball", (0.5, HORIZON + 0.076), (330, 330), [image("Sprites/ButtonRoundOrange"),
+                                                                {"type": "Animator", "fields": {"controller": "Anims/SplashRoll", "unscaledTime": True}}],
+                  [box("Star", (0.5, 0.52), (150, 150), [image("Sprites/IconRate", (1, 1, 1, 0.9))])])
+    return [shadow, rolling]
 
 
 def loading_bar():
     """A bar that fills and starts over while the start-up runs; the splash shows no real
     progress because the wait is the ad manager's fixed hand-over."""
-    fill = {"name": "Fill", "components": [rect((0, 0), (1, 1), (6, 6), (-6, -6)), image("Sprites/SliderFill", FILL),
+    fill = {"name": "Fill", "components": [rect((0, 0), (1, 1), (6, 6), (-6, -6)), image("Sprites/SliderFill"),
                                            {"type": "Animator", "fields": {"controller": "Anims/SplashLoading", "unscaledTime": True}}]}
     fill["components"][0]["fields"]["pivot"] = [0, 0.5]
-    return box("LoadingBar", (0.5, 0.2), (720, 64), [image("Sprites/SliderTrack", TRACK)], [fill])
+    return box("LoadingBar", (0.5, 0.15), (720, 64), [image("Sprites/SliderTrack", TRACK)], [fill])
 
 
 def canvas():
-    splash = full("Splash", [
-        {"name": "SkyLow", "components": [rect((0, 0), (1, 0.5)), image(None, SKY_LOW)]},
-        ball(),
-        label("Title", "rollcourse", (0.5, 0.43), (1000, 220), 150, GOLD),
-        label("Tagline", "roll  -  jump  -  win", (0.5, 0.36), (1000, 100), 56),
+    splash = full("Splash", sky() + ground() + ball() + [
+        label("Title", "rollcourse", (0.5, 0.78), (1000, 220), 150, GOLD),
+        label("Tagline", "roll  -  jump  -  win", (0.5, 0.705), (1000, 100), 56),
         loading_bar(),
-        label("Loading", "Loading...", (0.5, 0.15), (800, 90), 48),
+        label("Loading", "Loading...", (0.5, 0.1), (800, 90), 48),
     ], SKY_TOP)
     return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1))],
             "children": [splash]}
