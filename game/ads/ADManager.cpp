@@ -40,9 +40,21 @@ ADManager* ADManager::Instance(rc::Engine& engine) {
     ADManager* found = engine.FindObjectOfType<ADManager>();
     if (!found) return nullptr;
     _instance = found;
-    found->registered_ = true;
-    engine.DontDestroyOnLoad(&found->gameObject());
+    found->Keep();
     return found;
+}
+
+void ADManager::Keep() {
+    if (registered_) return;
+    registered_ = true;
+    engine().DontDestroyOnLoad(&gameObject());
+    // The small banner belongs to the main menu, which shows it at its start: leaving the menu
+    // hides it, or it would cover the bottom of the next scene (the gameplay controls).
+    rc::Ref<ADManager> self(this);
+    engine().scenes().OnSceneSettings([self](const rc::SceneInfo&, const nlohmann::json&) {
+        ADManager* m = self.get();
+        if (m && m->_bannerViewSmall && m->_bannerViewSmall->visible()) m->HideAdmobSmallBanner();
+    });
 }
 
 rc::AdNetwork* ADManager::network() const { return rc::AdNetwork::Of(engine()); }
@@ -68,8 +80,7 @@ void ADManager::Awake() {
     }
     if (!_instance) {
         _instance = this;
-        registered_ = true;
-        engine().DontDestroyOnLoad(&gameObject());
+        Keep();
     } else if (_instance.get() != this) {
         // The run's manager came with the first scene; a later scene's copy takes no part.
         engine().Destroy(&gameObject());

@@ -95,6 +95,7 @@ public:
     static void Register(rc::TypeRegistry& types);
 
 private:
+    void Keep();
     rc::AdNetwork* network() const;
     rc::Log& log() const { return engine().log(); }
     int64_t ClockSeconds() const;

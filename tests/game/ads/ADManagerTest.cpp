@@ -422,3 +422,18 @@ TEST(AdBanner, TheLargeBannerDoesNothingBeforeItsFirstLoad) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AdBannerMenu, LeavingTheSceneThatShowedTheSmallBannerHidesIt) {
+    Started r;
+    r.m().ShowAdmobSmallBanner();
+    ASSERT_TRUE(r.m()._bannerViewSmall->visible());
+    r.e.scenes().LoadScene("Level1");
+    r.Frames(2);
+    ASSERT_EQ(r.scene(), "Level1");
+    EXPECT_FALSE(r.m()._bannerViewSmall->visible()) << "the menu's banner covers the gameplay scene";
+    EXPECT_EQ(r.CountOf("Hiding banner view."), 1);
+}
+
+} // namespace
