@@ -260,8 +260,6 @@ def effects():
     yield "Effects/Explosion", {"name": "Explosion", "components": [boom]}
     for shade in ("glass", "fruit", "wood"):
         yield f"Effects/{shade.capitalize()}Piece", {"name": "Look", "components": [look("box", shade)]}
-    for i, color in enumerate(([0.9, 0.2, 0.2, 1], [0.2, 0.5, 0.95, 1], [0.95, 0.8, 0.2, 1])):
-        yield f"Balls/Ball{i}", {"name": f"Ball{i}", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": color}}]}
 
 
 def main():
