@@ -24,6 +24,10 @@
 #include "game/play/TriiggerEvent.h"
 #include "game/play/PlayerContrtoller.h"
 #include "game/sound/NewVolumerControllers.h"
+#include "game/shop/NoBalls.h"
+#include "game/shop/OutOfCoins.h"
+#include "game/shop/ShowWithPanel.h"
+#include "game/shop/ballSelection.h"
 
 namespace game {
 
@@ -51,6 +55,10 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     recbanner::Register(types);
     TestAds::Register(types);
     RewardedOffer::Register(types);
+    ballSelection::Register(types);
+    OutOfCoins::Register(types);
+    NoBalls::Register(types);
+    ShowWithPanel::Register(types);
 }
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include "game/play/LevelReference.h"
 #include "game/play/NewTouchInputs.h"
 #include "game/progress/StoredKeys.h"
+#include "game/shop/BallCatalog.h"
 #include "game/sound/Audio.h"
 #include "game/sound/NewVolumerControllers.h"
 
@@ -54,14 +55,15 @@ void PlayerContrtoller::Start() {
     if (countText) countText->text = std::to_string(Prefs(engine()).GetInt(StoredKeys::Coins, TotalCoins));
 }
 
-// The ball chosen in the shop, when it indexes Balls; the first ball otherwise.
+// The ball chosen in the shop, when it is owned and indexes Balls; the first ball otherwise.
 void PlayerContrtoller::PlaceBall() {
     if (Balls.empty()) {
         engine().log().Error("PlayerContrtoller: no ball models to show");
         return;
     }
-    int chosen = Prefs(engine()).GetInt(StoredKeys::ballSelected);
-    size_t index = chosen >= 0 && static_cast<size_t>(chosen) < Balls.size() ? static_cast<size_t>(chosen) : 0;
+    // A stored choice of a ball not owned (a hand-edited save) plays the first ball.
+    int chosen = BallCatalog::Chosen(Prefs(engine()));
+    size_t index = static_cast<size_t>(chosen) < Balls.size() ? static_cast<size_t>(chosen) : 0;
     BallGFX = engine().Instantiate(Balls[index].get(), &transform());
     if (BallGFX) BallGFX->transform().SetLocalScale(rc::Vec3(1));
 }

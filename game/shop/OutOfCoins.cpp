@@ -1,0 +1,120 @@
+#include "game/shop/OutOfCoins.h"
+
+#include "game/common/Prefs.h"
+#include "game/progress/StoredKeys.h"
+
+namespace game {
+
+namespace {
+constexpr size_t kGrantedSprite = 2;  // the AddSprite element shown when the advert coins are granted
+constexpr size_t kTitleCount = 3;
+} // namespace
+
+void OutOfCoins::Awake() { instance = this; }
+
+void OutOfCoins::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void OutOfCoins::OnEnable() { UpdatePanel(); }
+
+const std::string& OutOfCoins::Title(size_t i) const {
+    static const std::string none;
+    return i < Titles.size() ? Titles[i] : none;
+}
+
+void OutOfCoins::Say(const std::string& title, const std::string& description, const std::string& button) {
+    if (TitleText) TitleText->text = title;
+    if (DescriptionText) DescriptionText->text = description;
+    if (BtnText) BtnText->text = button;
+}
+
+void OutOfCoins::UpdatePanel() {
+    if (AdCoin < NeedPrice) {
+        if (Icon) Icon->sprite = Treasure;
+        Scenerio = kBundle;
+        Say(Title(1), "YOU NEDD MORE COINS TO BUY THIS BALL", "BUY NOW");
+        AddSprites(false);
+        return;
+    }
+    if (Icon) Icon->sprite = ballSprite;
+    Scenerio = kAdvert;
+    std::string description = "WATCH AD AND GET ";
+    description.append(std::to_string(NeedPrice)).append(" COINS TO GET").append(ballName);
+    std::string button = "WATCH \n ";
+    button.append(std::to_string(AdCoin));
+    Say(Title(0), description, button);
+    AddSprites(true);
+}
+
+// Grants once per offer: a second call, or one while another offer is shown, adds nothing.
+void OutOfCoins::RewardOnUserActivity() {
+    if (Scenerio != kAdvert) return;
+    Prefs prefs(engine());
+    prefs.AddInt(StoredKeys::Coins, AdCoin);
+    TransactionDone();
+    Scenerio = kDone;
+    if (kGrantedSprite < AddSprite.size() && AddSprite[kGrantedSprite]) AddSprite[kGrantedSprite]->SetActive(true);
+}
+
+void OutOfCoins::TransactionDone() {
+    Scenerio = kDone;
+    Say(Title(2), "CONGRATULATIONS!", "DONE");
+}
+
+// There is no store to sell the bundle: the panel says so instead of announcing coins that
+// were never granted.
+void OutOfCoins::inappBallCheck() {
+    if (Scenerio != kBundle) return;
+    CheckBundle();
+    engine().log().Info("OutOfCoins: no store is available for the coin bundle");
+    Scenerio = kNoStore;
+    Say(Title(1), "THE STORE IS NOT AVAILABLE", "OK");
+}
+
+void OutOfCoins::CheckBundle() {
+    if (NeedPrice < 5000) engine().log().Info("LessThan 5k");
+    else if (NeedPrice < 10000) engine().log().Info("LessThan 10k");
+    else if (NeedPrice < 15000) engine().log().Info("LessThan 15k");
+    else if (NeedPrice < 20000) engine().log().Info("LessThan 30k");
+}
+
+void OutOfCoins::AddSprites(bool enabled) {
+    for (const auto& go : AddSprite)
+        if (go) go->SetActive(enabled);
+    // The granted mark belongs to the granted state only.
+    if (enabled && kGrantedSprite < AddSprite.size() && AddSprite[kGrantedSprite]) AddSprite[kGrantedSprite]->SetActive(false);
+}
+
+void OutOfCoins::ClickOffer() {
+    if (Scenerio == kAdvert) RewardOnUserActivity();
+    else if (Scenerio == kBundle) inappBallCheck();
+    else gameObject().SetActive(false);
+}
+
+void OutOfCoins::Register(rc::TypeRegistry& types) {
+    types.Add<OutOfCoins>("OutOfCoins")
+        .Field("Icon", &OutOfCoins::Icon)
+        .Field("Treasure", &OutOfCoins::Treasure)
+        .Field("ballSprite", &OutOfCoins::ballSprite)
+        .Field("ballName", &OutOfCoins::ballName)
+        .Field("TitleText", &OutOfCoins::TitleText)
+        .Field("DescriptionText", &OutOfCoins::DescriptionText)
+        .Field("BtnText", &OutOfCoins::BtnText)
+        .Field("Titles", &OutOfCoins::Titles)
+        .Field("AdCoin", &OutOfCoins::AdCoin, rc::FieldRange::AtLeast(0))
+        .Field("NeedPrice", &OutOfCoins::NeedPrice, rc::FieldRange::AtLeast(0))
+        .Field("AddSprite", &OutOfCoins::AddSprite)
+        .Field("ClickButton", &OutOfCoins::ClickButton)
+        .Check([](OutOfCoins& panel, rc::FieldSink& sink, const std::string& path) {
+            if (panel.Titles.size() != kTitleCount) sink.Fail(path + "/fields/Titles", "expected 3 titles: advert offer, bundle offer, granted");
+        })
+        .Op("UpdatePanel", &OutOfCoins::UpdatePanel)
+        .Op("RewardOnUserActivity", &OutOfCoins::RewardOnUserActivity)
+        .Op("inappBallCheck", &OutOfCoins::inappBallCheck)
+        .Op("TransactionDone", &OutOfCoins::TransactionDone)
+        .Op("CheckBundle", &OutOfCoins::CheckBundle)
+        .Op("ClickOffer", &OutOfCoins::ClickOffer);
+}
+
+} // namespace game

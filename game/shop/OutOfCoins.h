@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/ui/Ui.h"
+
+namespace game {
+
+// The coin-shortfall panel: offers free coins for watching an advert, or a coin bundle when
+// the advert's coins would not be enough, and carries the operations its controls call.
+class OutOfCoins : public rc::Behaviour {
+public:
+    static inline rc::Ref<OutOfCoins> instance;
+
+    rc::Ref<rc::Image> Icon;                    // the offer picture
+    std::string Treasure;                       // = ""  sprite of the bundle offer
+    std::string ballSprite;                     // = ""  sprite of the advert offer
+    std::string ballName;                       // = ""  appended to the advert offer's description
+    rc::Ref<rc::Text> TitleText, DescriptionText, BtnText;
+    std::vector<std::string> Titles;            // [0] advert offer, [1] bundle offer, [2] granted
+    int AdCoin = 0;                             // = 0  coins the advert offer grants
+    int NeedPrice = 0;                          // = 0  coins the player is said to need
+    std::vector<rc::Ref<rc::GameObject>> AddSprite;  // advert offer decorations; [2] shows on its grant
+    rc::Ref<rc::Button> ClickButton;            // the panel's main button
+    std::string Scenerio;                       // "AD", "InAp", "DONE" or "NOSTORE"
+
+    static constexpr std::string_view kAdvert = "AD";
+    static constexpr std::string_view kBundle = "InAp";
+    static constexpr std::string_view kDone = "DONE";
+    static constexpr std::string_view kNoStore = "NOSTORE";  // the bundle offer found no store to buy from
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    void UpdatePanel();
+    void RewardOnUserActivity();
+    void inappBallCheck();
+    void TransactionDone();
+    void CheckBundle();
+    void AddSprites(bool enabled);
+    // The main button: takes the offer shown, and closes the panel once it is over.
+    void ClickOffer();
+
+    static void Register(rc::TypeRegistry& types);
+
+private:
+    const std::string& Title(size_t i) const;
+    void Say(const std::string& title, const std::string& description, const std::string& button);
+};
+
+} // namespace game

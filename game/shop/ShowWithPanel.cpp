@@ -1,0 +1,7 @@
+#include "game/shop/ShowWithPanel.h"
+
+namespace game {
+
+void ShowWithPanel::Register(rc::TypeRegistry& types) { types.Add<ShowWithPanel>("ShowWithPanel").Field("objects", &ShowWithPanel::objects); }
+
+} // namespace game
