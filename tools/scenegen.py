@@ -13,6 +13,8 @@ WIN_COINS = [0.8, 0.42, 0.02, 1]  # the level's coins on the cream card
 BANNER_SECONDS = 1.5  # how long the checkpoint banner stays up
 ORDER = ["COIN", "BUTTON", "WIN", "LOSE", "BOX", "BEACHBALL", "ROLLING", "PIPESOUND", "PIPEROLLING", "RESPAWN", "DAMP", "JUMP",
          "FIREWORK", "SPHERE", "CHECKPOINT", "BACKBUTTON", "BOWLINGPINNS", "PURCHASEBALL", "NOCOINS"]
+# Every ball of the shop, in carousel order: the one chosen there is the one played.
+BALLS = [f"Balls/Ball{i}" for i in range(14)]
 PLAYED = [n for n in ORDER if n not in ("BEACHBALL", "ROLLING")]
 
 
@@ -106,7 +108,7 @@ def scene():
                 "rb": "Player", "controll": "Player", "playerCam": "FollowCam", "position": "Environment",
                 "countText": "Canvas/GamePlay/CoinsText", "totlCoins": "Canvas/GamePlay/TotalCoinsText",
                 "levelCoin": "Canvas/WinPanel/Card/LevelCoinText", "checkPointImg": "Canvas/GamePlay/CheckpointBanner", "Life": 3,
-                "dampSpeed": 6, "winAnimDuration": 5, "expparticels": ["Effects/Explosion"], "Balls": ["Balls/Ball0", "Balls/Ball1", "Balls/Ball2"],
+                "dampSpeed": 6, "winAnimDuration": 5, "expparticels": ["Effects/Explosion"], "Balls": BALLS,
                 "glassound": "SoundManager/Glass", "woodsound": "SoundManager/Wood", "bombsoun": "SoundManager/Bomb", "carsound": "SoundManager/Car",
                 "fruitsound": "SoundManager/Fruit", "myballsound": "SoundManager/BeachBall", "glassound2": "SoundManager/Glass2",
                 "pipeSource": "SoundManager/Pipe", "scalingCurve": {"keys": [[0, 1], [0.5, 1.3], [1, 0.1]]},

@@ -1,0 +1,162 @@
+"""The ball shop: the 3D carousel of the 14 balls, the shop panel with its price, buy, play and
+carousel controls, and the coin-shortfall panel. Ball looks come from tools/ballgen.py."""
+import ballgen
+from uikit import label, rect
+
+SHOP = "Canvas/Shop"
+CAROUSEL = "ShopCarousel"
+ROW = CAROUSEL + "/Row"
+NO_COINS = SHOP + "/NoCoins"
+MAIN_BUTTONS = "Canvas/MainButtons"
+
+# The row of balls sits in front of the menu camera (at (0, 3, -8), 10 degrees down): its
+# current-ball place is 3.5 units along the view, and the row is turned to run across the view
+# (the next ball to the right) and scaled by half, so the 3-unit steps of the carousel show the
+# current ball large with its neighbours peeking in at the screen edges.
+ROW_PLACE = [0, 2.8, -4.55]
+ROW_SCALE = 0.5
+BALL_SCALE = 2.0
+SPIN_SPEED = 20
+
+
+def box(x, y, w, h):
+    """A rectangle of w x h reference pixels centred on the anchor point (x, y) of its parent."""
+    return rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2))
+
+
+def picture(name, sprite, at, size, color=(1, 1, 1, 1), children=(), active=True, extra=()):
+    return {"name": name, "active": active,
+            "components": [box(*at, *size), {"type": "Image", "fields": {"sprite": sprite, "color": list(color), "raycastTarget": False}},
+                           *extra],
+            "children": list(children)}
+
+
+def control(name, sprite, at, size, actions, children=(), active=True, extra=()):
+    """A sprite button running each (target, operation) of actions."""
+    return {"name": name, "active": active,
+            "components": [box(*at, *size), {"type": "Image", "fields": {"sprite": sprite}},
+                           {"type": "Button", "fields": {"onClick": [{"target": t, "operation": op} for t, op in actions]}}, *extra],
+            "children": list(children)}
+
+
+def caption(name, text, at=(0.5, 0.5), size=(600, 140), font=64, color=(1, 1, 1, 1)):
+    return label(name, text, at, size, font, color)
+
+
+# ---------------------------------------------------------------- 3D carousel
+
+def objects():
+    balls = []
+    for i in range(len(ballgen.LOOKS)):
+        ball = ballgen.template(i)
+        ball["transform"] = {"position": [0, 0, -3 * i], "scale": [BALL_SCALE] * 3}
+        balls.append(ball)
+    backdrop = {"name": "Backdrop", "transform": {"position": [0, 1.6, -2.2], "rotation": [10, 0, 0], "scale": [9, 9, 1]},
+                "components": [{"type": "MeshRenderer", "fields": {"mesh": "quad", "color": [0.2, 0.24, 0.5, 1], "castShadows": False}}]}
+    stage = {"name": "Stage", "transform": {"position": [0, ROW_PLACE[1] - 0.55, ROW_PLACE[2] + 0.2], "scale": [1.3, 0.04, 0.9]},
+             "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": [0.95, 0.75, 0.3, 1], "castShadows": False}}]}
+    row = {"name": "Row", "transform": {"position": ROW_PLACE, "rotation": [0, -90, 0], "scale": [ROW_SCALE] * 3}, "children": balls}
+    # Shown only while the shop panel is (ShowWithPanel on the panel).
+    return [{"name": CAROUSEL, "active": False, "children": [backdrop, stage, row]}]
+
+
+# ---------------------------------------------------------------- the shop panel
+
+def top_bar():
+    close = control("Close", "Sprites/ButtonRound", (0.09, 0.5), (150, 150),
+                    [(SHOP + "/TopBar/Close", "Switch")], [picture("Icon", "Sprites/IconBack", (0.5, 0.5), (90, 90))],
+                    extra=[{"type": "PanelSwitch", "fields": {"hide": [SHOP]}}])
+    coins = picture("CoinPill", "Sprites/PanelDark", (0.5, -0.45), (400, 120), children=[
+        picture("Coin", "Sprites/Coin", (0.16, 0.5), (90, 90)),
+        label("TotalCoins", "0", (0.6, 0.5), (280, 100), 60, align="MiddleLeft")])
+    return {"name": "TopBar", "components": [box(0.5, 0.95, 1080, 190)], "children": [
+        picture("Ribbon", "Sprites/Header", (0.5, 0.5), (760, 170), children=[caption("Title", "BALL SHOP", (0.5, 0.55), (600, 120), 76)]),
+        close, coins]}
+
+
+def carousel_controls():
+    arrow = [("LeftButton", "Sprites/IconArrowLeft", 0.09, "leftBtn"), ("RightButton", "Sprites/IconArrowRight", 0.91, "rightBtn")]
+    out = [control(n, "Sprites/ButtonRound", (x, 0.6), (160, 160), [(SHOP, op)], [picture("Icon", icon, (0.5, 0.5), (96, 96))])
+           for n, icon, x, op in arrow]
+    out.append(picture("NewBall", "Sprites/BadgeNew", (0.74, 0.73), (240, 150), active=False))
+    out.append(picture("LockedBall", "Sprites/ButtonRound", (0.66, 0.5), (150, 150), active=False, children=[
+        picture("Lock", "Sprites/IconLock", (0.5, 0.5), (96, 96),
+                extra=[{"type": "Animator", "fields": {"controller": "Anims/ShopLock"}}])]))
+    out.append(picture("comingSoon", "Sprites/ComingSoon", (0.5, 0.6), (900, 300), active=False))
+    out.append(picture("noMoreCoins", "Sprites/PanelDark", (0.5, 0.41), (640, 110), active=False, children=[
+        caption("Text", "NOT ENOUGH COINS", size=(620, 100), font=52, color=(1, 0.55, 0.45, 1))]))
+    return out
+
+
+def bottom_controls():
+    price = picture("PricePlate", "Sprites/PriceTag", (0.5, 0.31), (520, 150), children=[
+        picture("Coin", "Sprites/Coin", (0.22, 0.5), (96, 96)),
+        label("Price", "0", (0.6, 0.5), (300, 120), 68, align="MiddleLeft")])
+    play = control("PlayButton", "Sprites/ButtonGreen", (0.5, 0.16), (620, 180), [(SHOP, "Play")],
+                   [picture("Icon", "Sprites/IconPlay", (0.2, 0.5), (100, 100)), caption("Label", "PLAY", (0.58, 0.5), (380, 140), 76)])
+    unlock = control("UnlockButton", "Sprites/ButtonOrange", (0.5, 0.16), (620, 180), [(SHOP, "BuyBall")],
+                     [picture("Icon", "Sprites/Coin", (0.2, 0.5), (100, 100)), caption("Label", "BUY", (0.58, 0.5), (380, 140), 76)],
+                     active=False)
+    purchase = control("purchaseButton", "Sprites/ButtonRoundGreen", (0.85, 0.31), (150, 150), [(SHOP, "BuyBall")],
+                       [picture("Icon", "Sprites/IconCheck", (0.5, 0.5), (90, 90))], active=False)
+    return [price, play, unlock, purchase]
+
+
+def touch_area():
+    # A drag that begins over the ball spins it; the buttons above it take their own touches.
+    return {"name": "TouchArea", "components": [rect((0.18, 0.42), (0.82, 0.84)),
+                                                {"type": "DragHandler", "fields": {"onDrag": [{"target": SHOP, "operation": "OnMouseDrag"}]}}]}
+
+
+# ---------------------------------------------------------------- the coin-shortfall panel
+
+def no_coins():
+    panel = NO_COINS + "/Card"
+    grant = panel + "/ClickButton"
+    card = picture("Card", "Sprites/Panel", (0.5, 0.52), (940, 1080), children=[
+        picture("Header", "Sprites/Header", (0.5, 0.93), (860, 150), children=[
+            label("Title", "", (0.5, 0.5), (800, 120), 64)]),
+        picture("BallPicture", "Sprites/Balls/Ball0", (0.5, 0.68), (340, 340)),
+        picture("OfferIcon", "Sprites/CoinStack", (0.8, 0.56), (170, 170)),
+        label("Description", "", (0.5, 0.38), (880, 200), 34, (0.25, 0.2, 0.35, 1)),
+        control("ClickButton", "Sprites/ButtonGreen", (0.5, 0.14), (560, 190), [(NO_COINS, "ClickOffer")], [
+            picture("Video", "Sprites/IconVideo", (0.18, 0.5), (96, 96)),
+            label("Label", "", (0.6, 0.5), (380, 170), 56)]),
+        picture("Done", "Sprites/IconCheck", (0.2, 0.56), (130, 130), active=False),
+        control("Close", "Sprites/ButtonRoundOrange", (0.94, 0.97), (130, 130), [(panel + "/Close", "Hide")],
+                [picture("Icon", "Sprites/IconClose", (0.5, 0.5), (76, 76))],
+                extra=[{"type": "PanelSwitch", "fields": {"hide": [NO_COINS]}}]),
+    ])
+    offer = {"type": "OutOfCoins", "fields": {
+        "Icon": panel + "/OfferIcon", "Treasure": "Sprites/Treasure", "ballSprite": "Sprites/CoinStack", "ballName": " THIS BALL",
+        "TitleText": panel + "/Header/Title", "DescriptionText": panel + "/Description", "BtnText": grant + "/Label",
+        "Titles": ["FREE COINS", "COIN BUNDLE", "COINS ADDED"], "AdCoin": 1000, "NeedPrice": 1000,
+        "AddSprite": [panel + "/OfferIcon", grant + "/Video", panel + "/Done"], "ClickButton": grant}}
+    pictures = {"type": "NoBalls", "fields": {"balls": [f"Sprites/Balls/Ball{i}" for i in range(len(ballgen.LOOKS))],
+                                              "Icon": panel + "/BallPicture"}}
+    return {"name": "NoCoins", "active": False,
+            "components": [rect((0, 0), (1, 1)), {"type": "Image", "fields": {"sprite": "Sprites/Dim", "color": [1, 1, 1, 1]}}, offer, pictures],
+            "children": [card]}
+
+
+def shop_fields():
+    return {"balls": [f"{ROW}/Ball{i}" for i in range(len(ballgen.LOOKS))], "speedOfBall": 0.25, "rotSpeed": SPIN_SPEED,
+            "priceText": SHOP + "/PricePlate/Price", "TotalCoins": SHOP + "/TopBar/CoinPill/TotalCoins",
+            "leftButton": SHOP + "/LeftButton", "rightButton": SHOP + "/RightButton", "PlayButton": SHOP + "/PlayButton",
+            "UnlockButton": SHOP + "/UnlockButton", "purchaseButton": SHOP + "/purchaseButton", "LockedBall": SHOP + "/LockedBall",
+            "comingSoon": SHOP + "/comingSoon", "NewBall": SHOP + "/NewBall", "noMoreCoins": SHOP + "/noMoreCoins",
+            "Lock": SHOP + "/LockedBall/Lock", "NoCoins": NO_COINS, "touchArea": SHOP + "/TouchArea"}
+
+
+def canvas():
+    return [{"name": "Shop", "active": False,
+             "components": [rect((0, 0), (1, 1)), {"type": "ballSelection", "fields": shop_fields()},
+                            {"type": "ShowWithPanel", "fields": {"objects": [CAROUSEL]}}],
+             "children": [touch_area(), top_bar()]
+             + carousel_controls() + bottom_controls() + [no_coins()]}]
+
+
+def back_actions():
+    # The shortfall panel closes first, then the shop itself.
+    return [{"panel": NO_COINS, "target": NO_COINS + "/Card/Close", "operation": "Hide"},
+            {"panel": SHOP, "target": SHOP + "/TopBar/Close", "operation": "Switch"}]
