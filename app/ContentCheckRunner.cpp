@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/GameSetup.h"
+#include "game/progress/AppLinks.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/TimelineAsset.h"
 #include "engine/audio/AudioClip.h"
@@ -74,6 +75,7 @@ int RunContentCheck(const RunOptions& options) {
         check.AddKind("timeline", typeid(rc::TimelineAsset));
         check.AddKind("sprite", typeid(rc::Sprite));
         check.AddKind("adsettings", typeid(game::AdSetting));
+        check.AddKind(game::AppLinks::kKind, typeid(game::AppLinks));
         check.AddSettingsRule(CheckSkybox);
         rc::ContentCheckCounts counts = check.Run();
         int faults = log.Count(rc::LogLevel::Error);

@@ -13,6 +13,8 @@
 #include "engine/anim/TweenSystem.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Ui.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/UrlOpener.h"
@@ -33,6 +35,16 @@ void InstallReachability(rc::Engine& engine, const RunOptions& options) {
         engine.AddService<rc::Reachability>(std::make_unique<rc::ManualReachability>());
     else
         engine.AddService<rc::Reachability>(std::make_unique<rc::SystemReachability>());
+}
+
+// Sharing goes through the emulated bridge; on the desktop its text lands on the clipboard.
+void InstallSharing(rc::Engine& engine, const RunOptions& options) {
+    rc::Clipboard* clipboard = nullptr;
+    if (options.headless)
+        clipboard = &engine.AddService<rc::Clipboard>(std::make_unique<rc::RecordingClipboard>());
+    else
+        clipboard = &engine.AddService<rc::Clipboard>(std::make_unique<rc::SdlClipboard>(engine.log()));
+    engine.AddService<rc::AndroidBridge>(std::make_unique<rc::EmulatedAndroidBridge>(engine.log(), clipboard));
 }
 
 } // namespace
@@ -69,12 +81,14 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     rc::InstallAudio(engine, !options.headless);
     rc::InstallRenderSettings(engine);
     if (options.headless)
-        engine.AddService<rc::UrlOpener>(std::make_unique<rc::RecordingUrlOpener>());
+        engine.AddService<rc::UrlOpener>(std::make_unique<rc::RecordingUrlOpener>(engine.log()));
     else
         engine.AddService<rc::UrlOpener>(std::make_unique<rc::SystemUrlOpener>(engine.log()));
     InstallReachability(engine, options);
+    InstallSharing(engine, options);
     game::RegisterGameTypes(engine.types());
     game::AdSetting::RegisterLoader(engine.resources());
+    game::RegisterGameResources(engine.resources());
 }
 
 std::unique_ptr<rc::Engine> CreateGame(const RunOptions& options, rc::Log& log) {

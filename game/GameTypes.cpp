@@ -23,6 +23,11 @@
 #include "game/play/PickUp.h"
 #include "game/play/TriiggerEvent.h"
 #include "game/play/PlayerContrtoller.h"
+#include "game/progress/AppLinks.h"
+#include "game/progress/BackKeyHandler.h"
+#include "game/progress/InternetAvailabilityCheck.h"
+#include "game/progress/MainMenuScript.h"
+#include "game/progress/RateShareMore.h"
 #include "game/sound/NewVolumerControllers.h"
 #include "game/shop/NoBalls.h"
 #include "game/shop/OutOfCoins.h"
@@ -59,6 +64,12 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     OutOfCoins::Register(types);
     NoBalls::Register(types);
     ShowWithPanel::Register(types);
+    MainMenuScript::Register(types);
+    InternetAvailabilityCheck::Register(types);
+    RateShareMore::Register(types);
+    BackKeyHandler::Register(types);
 }
+
+void RegisterGameResources(rc::Resources& resources) { AppLinks::RegisterLoader(resources); }
 
 } // namespace game

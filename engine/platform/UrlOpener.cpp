@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+
 #include "engine/platform/Log.h"
 
 extern char** environ;
@@ -15,23 +17,48 @@ bool UrlOpener::Allowed(std::string_view url) {
     return false;
 }
 
-bool SystemUrlOpener::Open(std::string_view url) {
+bool UrlOpener::Open(std::string_view url) {
+    std::string address(url);
     if (!Allowed(url)) {
-        log_.Error("not opening '" + std::string(url) + "': only web and store addresses are opened");
+        log_.Error("not opening '" + address + "': only http, https and market addresses are opened");
         return false;
     }
-    std::string program = "xdg-open";
-    std::string arg(url);
+    log_.Info("opening " + address);
+    return Launch(address);
+}
+
+bool SystemUrlOpener::Launch(const std::string& url) {
+    Reap();
+    std::string program = program_;
+    std::string arg = url;
     char* argv[] = {program.data(), arg.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        log_.Error("cannot start xdg-open to open '" + arg + "'");
+        log_.Error("cannot start " + program_ + " to open '" + url + "'");
         return false;
     }
-    // The browser outlives us; reap xdg-open itself without blocking the frame for long.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The helper hands the address to the browser and ends; it is collected between frames
+    // rather than waited for here, which would hold the frame.
+    running_.push_back({pid, url});
     return true;
+}
+
+void SystemUrlOpener::Reap() {
+    std::erase_if(running_, [this](const Helper& h) {
+        int status = 0;
+        pid_t r = waitpid(h.pid, &status, WNOHANG);
+        if (r == 0) return false;
+        if (r == h.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            log_.Error(program_ + " could not open '" + h.url + "' (" +
+                       (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) : std::string("killed")) + ")");
+        return true;  // ended, or no longer ours to wait for
+    });
+}
+
+std::vector<pid_t> SystemUrlOpener::running() const {
+    std::vector<pid_t> pids;
+    for (const Helper& h : running_) pids.push_back(h.pid);
+    return pids;
 }
 
 } // namespace rc

@@ -66,7 +66,11 @@ void GameManager::nextLevel() {
 void GameManager::ResetGame() { engine().scenes().LoadSceneAsync("Main Menu"); }
 
 void GameManager::RateMe() {
-    if (auto* opener = engine().Service<rc::UrlOpener>()) opener->Open(storeAddress);
+    if (!links) {
+        engine().log().Error("GameManager: no app links set, so the store page cannot be opened");
+        return;
+    }
+    if (auto* opener = engine().Service<rc::UrlOpener>()) opener->Open(links->storePage);
 }
 
 void GameManager::Register(rc::TypeRegistry& types) {
@@ -76,7 +80,7 @@ void GameManager::Register(rc::TypeRegistry& types) {
         .Field("position", &GameManager::position)
         .Field("currentlvl", &GameManager::currentlvl)
         .Field("skyboxes", &GameManager::skyboxes)
-        .Field("storeAddress", &GameManager::storeAddress)
+        .Field("links", &GameManager::links)
         .Op("nextLevel", &GameManager::nextLevel)
         .Op("ResetGame", &GameManager::ResetGame)
         .Op("RateMe", &GameManager::RateMe)

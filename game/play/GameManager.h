@@ -5,6 +5,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/render/Material.h"
+#include "game/progress/AppLinks.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ public:
     rc::Ref<rc::Transform> position;        // = none  parent of the placed template
     rc::Ref<rc::GameObject> currentlvl;     // = none  the placed template, set at placement
     std::vector<std::shared_ptr<const rc::Material>> skyboxes;  // sky candidates; at least one
-    std::string storeAddress = "https://rollcourse.example/app";  // the app's store page, opened by RateMe
+    std::shared_ptr<const AppLinks> links;  // = none  the app's addresses ("Settings/App"); RateMe opens its store page
 
     void Awake() override;
     void Start() override;
