@@ -13,8 +13,11 @@ std::filesystem::path DefaultContentDir();
 // What the command line asked for.
 struct RunOptions {
     bool headless = false;
-    // The start-up and menu flow is still thin, so runs start in the gameplay scene by default.
+    // Headless runs start in the gameplay scene by default (tests rely on it); a window with no
+    // --scene starts where a player starts, in the menu.
     std::string scene = "Level1";
+    bool sceneGiven = false;
+    static constexpr const char* kWindowedStartScene = "Main Menu";
     int frames = 600;
     uint64_t seed = 1;
     bool seedGiven = false;

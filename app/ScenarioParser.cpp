@@ -355,7 +355,7 @@ private:
             }
             if (action == "background") return step::Background{};
             if (action == "back") {
-                AddFrames(f, 1);
+                AddFrames(f, 2);
                 return step::Back{};
             }
             return step::Foreground{};

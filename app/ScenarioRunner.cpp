@@ -186,13 +186,14 @@ private:
         return std::nullopt;
     }
 
-    // Down for one frame, as a tap of the key; it is up again by the next frame.
+    // A tap of the key: down for one frame, up in the next, so a following press is new.
     Outcome Do(const step::Back&) {
         rc::Input* in = input();
         if (!in) return "no input in this build";
         in->KeyDown(rc::Key::Back);
         engine_->Frame(kFrame);
         in->KeyUp(rc::Key::Back);
+        engine_->Frame(kFrame);
         return std::nullopt;
     }
 

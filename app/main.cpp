@@ -34,7 +34,10 @@ int main(int argc, char** argv) {
     if (dataLock.state() == rc::StoreLock::State::Unguarded)
         std::printf("info: store: cannot lock %s: %s; a second instance on this folder would not be stopped\n",
                     dataLock.path().c_str(), dataLock.reason().c_str());
-    if (windowed && app::HasDisplay()) return app::RunDesktop(*options);
+    if (windowed && app::HasDisplay()) {
+        if (!options->sceneGiven) options->scene = app::RunOptions::kWindowedStartScene;
+        return app::RunDesktop(*options);
+    }
     if (!options->headless) {
         std::printf("info: no display to open a window on; running headless\n");
         options->headless = true;

@@ -13,6 +13,8 @@ Each module may define:
                     [{"panel": "Canvas/Shop", "target": "Canvas/Shop/Close", "operation": "Switch"}];
                     the main module's back_key(actions) turns the list (topmost panels first)
                     into the canvas behaviour that handles the key
+  resources() -> {resource path: document} written under content/resources (animator
+                 controllers and the like that the module's objects use)
 """
 import importlib
 import os
@@ -58,5 +60,13 @@ def scene():
     return {"settings": settings, "objects": collect(modules, "objects") + [canvas]}
 
 
+def resources():
+    for m in parts():
+        if hasattr(m, "resources"):
+            for path, doc in m.resources().items():
+                write(os.path.join(CONTENT, "resources", path + ".json"), doc)
+
+
 if __name__ == "__main__":
     write(OUT, scene())
+    resources()

@@ -83,6 +83,28 @@ def canvas():
             "children": [gameplay, pause, win, lose, loading]}
 
 
+def child(node, *names):
+    for name in names:
+        node = next(c for c in node["children"] if c["name"] == name)
+    return node
+
+
+def manager_controls(canvas):
+    """GameManager's operations on controls a player finds without tapping them by accident,
+    each just under its card: a new course from the pause menu (nextLevel also starts the clock
+    again), a rating link once a level is won (hidden offline), and the way back to the menu
+    from the out-of-lives card (ResetGame)."""
+    small = (460, 110)
+    child(canvas, "PauseMenu", "Card")["children"].append(
+        skin_button("NewCourseButton", "New course", (0.5, -0.1), "GameManager", "nextLevel", "orange", small, icon="Sprites/IconArrowRight"))
+    rate = skin_button("RateButton", "Rate us", (0.5, -0.1), "GameManager", "RateMe", "orange", small, icon="Sprites/IconRate")
+    rate["components"].append({"type": "InternetAvailabilityCheck"})
+    child(canvas, "WinPanel", "Card", "YouWin")["children"].append(rate)
+    child(canvas, "LosePanel", "OutofLives", "Card")["children"].append(
+        skin_button("MenuButton", "Menu", (0.5, -0.12), "GameManager", "ResetGame", "blue", small, icon="Sprites/IconHome"))
+    return canvas
+
+
 def scene():
     return {"settings": {"skybox": "Skyboxes/Day", "ambient": [0.45, 0.45, 0.5]}, "objects": [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 5, -7.5]},
@@ -116,10 +138,10 @@ def scene():
             # Times the checkpoint banner: its event hides the banner through the ball controller.
             # The state is kept while the ball is hidden by a pause, so the banner still goes.
             {"type": "Animator", "fields": {"controller": "Anims/CheckpointBanner", "keepStateOnDisable": True}}]},
-        canvas(),
+        manager_controls(canvas()),
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
             "totalLevels": 7, "player": "Player", "position": "Environment/LevelParent",
-            "skyboxes": ["Skyboxes/Day", "Skyboxes/Dusk", "Skyboxes/Night"]}}]},
+            "skyboxes": ["Skyboxes/Day", "Skyboxes/Dusk", "Skyboxes/Night"], "links": "Settings/App"}}]},
     ]}
 
 

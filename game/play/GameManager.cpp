@@ -63,7 +63,12 @@ void GameManager::nextLevel() {
     engine().scenes().LoadScene(engine().scenes().GetActiveScene().buildIndex);
 }
 
-void GameManager::ResetGame() { engine().scenes().LoadSceneAsync("Main Menu"); }
+// From a paused run the clock is stopped; the menu must not open frozen (its play control
+// waits 5 s of game time).
+void GameManager::ResetGame() {
+    engine().time().timeScale = 1;
+    engine().scenes().LoadSceneAsync("Main Menu");
+}
 
 void GameManager::RateMe() {
     if (!links) {

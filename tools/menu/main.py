@@ -1,5 +1,9 @@
-"""The menu's main screen: camera, effect player, title and the play control."""
-from uikit import GOOD, button, label, source
+"""The menu's main screen: camera, effect player, the coin balance, play, the buttons that open
+the other panels, share, rate, privacy, the menu coin reward, the quit confirmation, the
+loading screen, and the back key built from every part's back actions."""
+import os
+
+from uikit import label, rect, source
 
 # Paths the menu's parts agree on: each panel is a full-screen child of the canvas, inactive
 # at start, opened and closed by PanelSwitch controls.
@@ -10,31 +14,201 @@ LEVELS = "Canvas/Levels"
 SETTINGS = "Canvas/Settings"
 EXIT_PANEL = "Canvas/Exitpanel"        # quit confirmation, an overlay
 LOADING_PANEL = "Canvas/Loadingpanel"  # shown while "Level1" loads, an overlay
-TOTAL_COINS = "Canvas/MainButtons/CoinPill/TotalCoins"
+COIN_PILL = "Canvas/CoinPill"          # the balance, an overlay, so it shows over every panel
+TOTAL_COINS = COIN_PILL + "/TotalCoins"
+BLOCKER = "Canvas/DisableMultiTouch"   # swallows taps for a moment after the menu opens
 MENU_SCRIPT = "MenuScript"             # the object carrying MainMenuScript
 SOUND = "SoundManager"
 
 SFX = ["BUTTON", "BACKBUTTON", "PURCHASEBALL", "NOCOINS"]
+COINS_SHAKE = "Anims/MenuCoinsShake"
+START_BLOCK = "Anims/MenuStartBlock"
+START_BLOCK_SECONDS = 0.35  # long enough to swallow the tail of a tap made on the previous screen
+INK = (0.16, 0.2, 0.36, 1)  # dark text on light cards
+SHARE_SUBJECT = "Roll with me in rollcourse"
+SHARE_BODY = "I'm rolling through obstacle courses in rollcourse. Can you beat my level? https://rollcourse.example/get"
+
+
+def image(sprite, color=(1, 1, 1, 1), raycast=False):
+    return {"type": "Image", "fields": {"sprite": sprite, "color": list(color), "raycastTarget": raycast}}
+
+
+def box(at, size):
+    x, y = at
+    w, h = size
+    return rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2))
+
+
+def picture(name, sprite, at, size, color=(1, 1, 1, 1), children=()):
+    return {"name": name, "components": [box(at, size), image(sprite, color)], "children": list(children)}
+
+
+def online(obj):
+    """Hidden for the scene's life when the device is offline, as a player expects of links."""
+    obj["components"].append({"type": "InternetAvailabilityCheck"})
+    return obj
+
+
+def round_button(name, icon, at, size, actions, base="Sprites/ButtonRound", caption=None, extra=()):
+    """A round icon button with an optional caption under it; actions are (target, operation)."""
+    children = [picture("Icon", icon, (0.5, 0.52), (size * 0.56, size * 0.56))]
+    if caption:
+        children.append(label("Caption", caption, (0.5, -0.18), (size * 1.9, 60), 40))
+    return {"name": name, "components": [box(at, (size, size)), image(base, raycast=True),
+                                         {"type": "Button", "fields": {"onClick": [{"target": t, "operation": op} for t, op in actions]}},
+                                         *extra],
+            "children": children}
+
+
+PANEL_MODULES = {SHOP: "shop", LEVELS: "levels", SETTINGS: "settings"}
+
+
+def present(panel):
+    """Whether the part that builds the panel is there (parts land one by one)."""
+    return os.path.exists(os.path.join(os.path.dirname(__file__), PANEL_MODULES[panel] + ".py"))
+
+
+def panel_button(name, icon, at, size, sound, panel, hide_main, **kw):
+    """Opens a panel by a PanelSwitch on the button. Panels whose close control brings the main
+    buttons back get them hidden meanwhile; the level select only closes itself, so the main
+    buttons stay under it."""
+    actions, extra = [(MENU_SCRIPT, sound)], []
+    if present(panel):
+        op = "Switch" if hide_main else "Show"
+        actions.append((MAIN_BUTTONS + "/" + name, op))
+        extra.append({"type": "PanelSwitch", "fields": {"show": [panel], "hide": [MAIN_BUTTONS] if hide_main else []}})
+    return round_button(name, icon, at, size, actions, extra=extra, **kw)
+
+
+def caption_button(name, caption, at, size, base, actions):
+    w, h = size
+    return {"name": name, "components": [box(at, size), image(base, raycast=True),
+                                         {"type": "Button", "fields": {"onClick": [{"target": t, "operation": op} for t, op in actions]}}],
+            "children": [label("Label", caption, (0.5, 0.54), (w, h), 64)]}
 
 
 def objects():
     return [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 3, -8], "rotation": [10, 0, 0]},
          "components": [{"type": "Camera"}]},
-        {"name": "SoundManager", "components": [{"type": "NewVolumerControllers", "fields": {
-            "sfx": "SoundManager/SFX", "SFX_Names": SFX, "SFX_Clips": ["Sounds/" + n.capitalize() for n in SFX]}}],
+        {"name": SOUND, "components": [{"type": "NewVolumerControllers", "fields": {
+            "sfx": SOUND + "/SFX", "SFX_Names": SFX, "SFX_Clips": ["Sounds/" + n.capitalize() for n in SFX]}}],
          "children": [source("SFX")]},
-        {"name": "Ball", "transform": {"position": [0, 1, 0], "scale": [2, 2, 2]},
-         "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [0.9, 0.2, 0.2, 1]}}]},
+        {"name": MENU_SCRIPT, "components": [
+            {"type": "MainMenuScript", "fields": {
+                "allButtons": MAIN_BUTTONS, "Exitpanel": EXIT_PANEL, "Loadingpanel": LOADING_PANEL, "TotalCoins": TOTAL_COINS,
+                "DisableMultiTouch": BLOCKER, "links": "Settings/App"}},
+            {"type": "RateShareMore", "fields": {"subject": SHARE_SUBJECT, "body": SHARE_BODY}},
+            # Times the start blocker: its event runs MultiTouchInvoke, which hides it.
+            {"type": "Animator", "fields": {"controller": START_BLOCK}}]},
     ]
+
+
+def title():
+    return picture("Title", "Sprites/Header", (0.5, 0.8), (960, 300), children=[
+        label("Text", "rollcourse", (0.5, 0.56), (800, 200), 110)])
+
+
+def main_buttons():
+    s = MENU_SCRIPT
+    play = round_button("PlayButton", "Sprites/IconPlay", (0.5, 0.5), 400, [(s, "PLAY")], base="Sprites/ButtonRoundGreen")
+    play["children"].append(label("Caption", "PLAY", (0.5, -0.12), (600, 110), 84))
+    row = [
+        panel_button("ShopButton", "Sprites/IconShop", (0.2, 0.25), 200, "ButtonSound", SHOP, True,
+                     base="Sprites/ButtonRoundOrange", caption="Shop"),
+        panel_button("LevelsButton", "Sprites/IconLevels", (0.5, 0.25), 200, "MenuToLevel", LEVELS, False, caption="Levels"),
+        online(round_button("RewardButton", "Sprites/CoinStack", (0.8, 0.25), 200, [(s, "rewardAwardedMM")],
+                            base="Sprites/ButtonRoundGreen", caption="+200")),
+    ]
+    small = 140
+    links = [
+        panel_button("SettingsButton", "Sprites/IconSettings", (0.9, 0.955), small, "ButtonSound", SETTINGS, True),
+        online(round_button("ShareButton", "Sprites/IconShare", (0.17, 0.085), small, [(s, "Share")], caption="Share")),
+        online(round_button("RateButton", "Sprites/IconRate", (0.39, 0.085), small, [(s, "rate")], caption="Rate")),
+        online(round_button("PrivacyButton", "Sprites/IconPrivacy", (0.61, 0.085), small, [(s, "Policy")], caption="Privacy")),
+        round_button("QuitButton", "Sprites/IconQuit", (0.83, 0.085), small, [(s, "Quit")], base="Sprites/ButtonRoundOrange",
+                     caption="Quit"),
+    ]
+    # Filled by LoadingTime at the menu's start; hidden meanwhile.
+    return {"name": MAIN_BUTTONS.split("/")[-1], "components": [rect((0, 0), (1, 1))], "children": [title(), play, *row, *links]}
 
 
 def canvas():
-    return [
-        label("Title", "rollcourse", (0.5, 0.8), (1000, 200), 120),
-        button("PlayButton", "Play", (0.5, 0.25), "Canvas", "Load", GOOD, (620, 180)),
-    ]
+    return [main_buttons()]
 
 
-def canvas_components():
-    return [{"type": "SceneLoader", "fields": {"sceneName": "Level1"}}]
+def coin_pill():
+    return picture(COIN_PILL.split("/")[-1], "Sprites/PanelDark", (0.2, 0.955), (380, 124), children=[
+        picture("Coin", "Sprites/Coin", (0.16, 0.5), (104, 104)),
+        {"name": "TotalCoins", "components": [rect((0.32, 0), (0.96, 1)),
+                                              {"type": "Text", "fields": {"text": "0", "fontSize": 64, "color": [1, 0.88, 0.3, 1],
+                                                                          "alignment": "MiddleCenter", "raycastTarget": False}},
+                                              {"type": "Animator", "fields": {"controller": COINS_SHAKE}}]},
+    ])
+
+
+def dim(name, children, active, color=(0, 0, 0, 0.62)):
+    return {"name": name, "active": active, "components": [rect((0, 0), (1, 1)), image("Sprites/Dim", color, raycast=True)],
+            "children": children}
+
+
+def exit_panel():
+    s = MENU_SCRIPT
+    card = picture("Card", "Sprites/Panel", (0.5, 0.5), (860, 640), children=[
+        picture("Header", "Sprites/Header", (0.5, 0.95), (700, 200), children=[label("Text", "Quit", (0.5, 0.58), (600, 120), 72)]),
+        label("Question", "Leave the game?", (0.5, 0.62), (760, 120), 64, INK),
+        caption_button("Yes", "Yes", (0.28, 0.24), (300, 150), "Sprites/ButtonRed", [(s, "Yes")]),
+        caption_button("No", "No", (0.72, 0.24), (300, 150), "Sprites/ButtonGreen", [(s, "No")]),
+    ])
+    return dim(EXIT_PANEL.split("/")[-1], [card], False)
+
+
+def loading_panel():
+    return dim(LOADING_PANEL.split("/")[-1], [
+        picture("Ball", "Sprites/ButtonRoundGreen", (0.5, 0.56), (220, 220), children=[
+            picture("Icon", "Sprites/IconPlay", (0.5, 0.52), (120, 120))]),
+        label("Text", "Loading...", (0.5, 0.44), (900, 140), 84),
+    ], False, (0.05, 0.08, 0.2, 0.96))
+
+
+def blocker():
+    """Transparent and over everything: taps land on it, not on the buttons, until it goes."""
+    return dim(BLOCKER.split("/")[-1], [], True, (0, 0, 0, 0))
+
+
+def overlays():
+    return [coin_pill(), exit_panel(), loading_panel(), blocker()]
+
+
+def back_key(actions):
+    """The quit confirmation and the loading screen sit over every panel, so they come first;
+    while loading the key does nothing. With no panel open the key offers to quit."""
+    own = [{"panel": LOADING_PANEL},
+           {"panel": EXIT_PANEL, "target": MENU_SCRIPT, "operation": "No"}]
+    return {"type": "BackKeyHandler", "fields": {"panels": own + list(actions),
+                                                  "otherwise": [{"target": MENU_SCRIPT, "operation": "Quit"}]}}
+
+
+def coins_shake():
+    """The balance jolts sideways when the shop finds it short ("NoCoinAnim")."""
+    wobble = {"keys": [[0, 0], [0.05, -22], [0.1, 22], [0.15, -16], [0.2, 16], [0.25, -8], [0.3, 8], [0.36, 0]]}
+    return {"kind": "animator", "parameters": {"NoCoinAnim": {"type": "trigger"}},
+            "states": [{"name": "Still"}, {"name": "Shake", "clip": {"curves": {"localPosition.x": wobble}}}],
+            "transitions": [{"from": "Still", "to": "Shake", "trigger": "NoCoinAnim"},
+                            {"from": "Shake", "to": "Shake", "trigger": "NoCoinAnim"},
+                            {"from": "Shake", "to": "Still", "exitTime": True}],
+            "default": "Still"}
+
+
+def start_block():
+    return {"kind": "animator", "states": [{"name": "Blocking", "clip": {"duration": START_BLOCK_SECONDS},
+                                            "events": [{"time": START_BLOCK_SECONDS, "operation": "MultiTouchInvoke"}]}]}
+
+
+def resources():
+    return {COINS_SHAKE: coins_shake(), START_BLOCK: start_block()}
+
+
+def settings():
+    # A sky behind the menu until the scenery part sets its own.
+    return {"skybox": "Skyboxes/Day"}

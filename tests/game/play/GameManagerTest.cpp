@@ -187,3 +187,23 @@ TEST(LevelReference, PinReplacesEndPosAtStart) {
     EXPECT_EQ(ref->EndPos, Vec3(1, 2, 3));
     EXPECT_EQ(pinned->EndPos, Vec3(5, 1, 0));
 }
+
+// The menu's play control waits 5 s of game time: a menu opened with the clock stopped (from a
+// paused run) would never start the next run.
+TEST(GameManager, ResetGameFromAStoppedClockOpensTheMenuRunning) {
+    LevelRun run(2, 1);
+    ASSERT_TRUE(run.Load());
+    run.engine->Frame(1.0 / 60);
+    run.engine->time().timeScale = 0;
+    run.manager()->ResetGame();
+    test::Frames(*run.engine, 3);
+    EXPECT_EQ(run.engine->scenes().GetActiveScene().name, "Main Menu");
+    EXPECT_EQ(run.engine->time().timeScale, 1.f);
+}
+
+TEST(GameManager, RateMeWithoutAppLinksSaysSoAndOpensNothing) {
+    LevelRun run(2, 1);
+    ASSERT_TRUE(run.Load());
+    run.manager()->RateMe();
+    EXPECT_TRUE(run.log.Contains("GameManager: no app links set, so the store page cannot be opened"));
+}

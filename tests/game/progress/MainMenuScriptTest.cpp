@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Clock.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/progress/MainMenuScript.h"
+#include "tests/support/GameEngine.h"
+
+using game::MainMenuScript;
+
+namespace {
+
+// The shipped menu scene, headless, with a seeded store.
+struct Menu {
+    rc::test::GameEngine game;
+    rc::KeyValueStore* store = game.engine->Service<rc::KeyValueStore>();
+
+    explicit Menu(std::optional<int32_t> coins = std::nullopt) {
+        if (coins) store->SetInt("Coins", *coins);
+        EXPECT_TRUE(game.engine->scenes().LoadNow("Main Menu"));
+        rc::test::Frames(*game.engine, 2);
+    }
+    MainMenuScript& script() { return *MainMenuScript::instance; }
+    std::string shown() { return script().TotalCoins->text; }
+};
+
+struct CoinsCase {
+    const char* name;
+    int32_t stored;
+    const char* shown;
+};
+
+class CoinsShown : public ::testing::TestWithParam<CoinsCase> {};
+
+// A corrupt or hand-edited balance shows within the label's range and is never rewritten.
+TEST_P(CoinsShown, ClampedOnTheLabelAndLeftAsStored) {
+    Menu menu(GetParam().stored);
+    EXPECT_EQ(menu.shown(), GetParam().shown);
+    EXPECT_EQ(menu.store->GetInt("Coins"), GetParam().stored);
+}
+
+const CoinsCase kCoins[] = {
+    {"Zero", 0, "0"},
+    {"Some", 1234, "1234"},
+    {"AtTheLimit", 99'999'999, "99999999"},
+    {"Huge", INT32_MAX, "99999999"},
+    {"Negative", -500, "0"},
+    {"MostNegative", INT32_MIN, "0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(MainMenuScript, CoinsShown, ::testing::ValuesIn(kCoins), [](const auto& info) { return info.param.name; });
+
+TEST(MainMenuScript, AFreshInstallShowsNoCoinsAndWritesNothing) {
+    Menu menu;
+    EXPECT_EQ(menu.shown(), "0");
+    EXPECT_FALSE(menu.store->HasKey("Coins"));
+    EXPECT_FALSE(menu.store->HasKey("firstuse"));
+}
+
+TEST(MainMenuScript, EachRewardAddsExactly200) {
+    Menu menu(7);
+    for (int i = 1; i <= 3; ++i) {
+        menu.script().rewardAwardedMM();
+        EXPECT_EQ(menu.store->GetInt("Coins"), 7 + 200 * i);
+        EXPECT_EQ(menu.shown(), std::to_string(7 + 200 * i));
+    }
+}
+
+// The balance stops at the integer's end instead of wrapping round to a negative one.
+TEST(MainMenuScript, ARewardAtTheTopOfTheRangeDoesNotWrap) {
+    Menu menu(INT32_MAX - 50);
+    menu.script().rewardAwardedMM();
+    EXPECT_EQ(menu.store->GetInt("Coins"), INT32_MAX);
+}
+
+TEST(MainMenuScript, PlayShowsLoadingAtOnceAndLoadsAfterFiveSeconds) {
+    Menu menu;
+    menu.script().PLAY();
+    EXPECT_TRUE(menu.script().Loadingpanel->activeSelf());
+    EXPECT_EQ(menu.store->GetInt("firstuse"), 1);
+    rc::test::Frames(*menu.game.engine, 299);
+    EXPECT_EQ(menu.game.engine->scenes().GetActiveScene().name, "Main Menu");
+    rc::test::Frames(*menu.game.engine, 3);
+    EXPECT_EQ(menu.game.engine->scenes().GetActiveScene().name, "Level1");
+}
+
+// A second press while the first waits must not start a second load of the run.
+TEST(MainMenuScript, PlayPressedTwiceSchedulesOneLoad) {
+    Menu menu;
+    menu.script().PLAY();
+    rc::test::Frames(*menu.game.engine, 60);
+    menu.script().PLAY();
+    rc::test::Frames(*menu.game.engine, 250);
+    ASSERT_EQ(menu.game.engine->scenes().GetActiveScene().name, "Level1");
+    const uint64_t run = menu.game.engine->currentSceneId();
+    rc::test::Frames(*menu.game.engine, 120);
+    EXPECT_EQ(menu.game.engine->currentSceneId(), run);
+}
+
+TEST(MainMenuScript, QuitNoAndYes) {
+    Menu menu;
+    menu.script().Quit();
+    EXPECT_TRUE(menu.script().Exitpanel->activeSelf());
+    menu.script().No();
+    EXPECT_FALSE(menu.script().Exitpanel->activeSelf());
+    EXPECT_FALSE(menu.game.engine->quitRequested());
+    menu.script().Quit();
+    menu.script().Yes();
+    EXPECT_TRUE(menu.game.engine->quitRequested());
+    EXPECT_EQ(menu.game.engine->exitCode(), 0);
+}
+
+// Values written without a flush (the reward) are on disk once Yes has ended the app.
+TEST(MainMenuScript, YesQuitsWithTheStoreFlushed) {
+    std::filesystem::path file;
+    {
+        Menu menu(100);
+        file = menu.store->File();
+        menu.script().rewardAwardedMM();
+        menu.script().Yes();
+        menu.game.engine->Shutdown();
+        EXPECT_FALSE(menu.store->HasPendingChanges());
+        // Read back while the data folder is still there, after the first store has let go.
+        menu.game.engine.reset();
+        rc::Log log;
+        rc::ManualClock clock;
+        auto reopened = rc::KeyValueStore::Open(file, log, clock);
+        EXPECT_EQ(reopened->GetInt("Coins"), 300);
+    }
+}
+
+TEST(MainMenuScript, LinksOpenTheAddressesOfTheSettingsAsset) {
+    Menu menu;
+    menu.script().rate();
+    menu.script().Policy();
+    EXPECT_TRUE(menu.game.log.Contains("opening https://rollcourse.example/store/org.rollcourse.game"));
+    EXPECT_TRUE(menu.game.log.Contains("opening https://rollcourse.example/privacy"));
+}
+
+TEST(MainMenuScript, TheStartBlockerGoesByItself) {
+    rc::test::GameEngine game;
+    ASSERT_TRUE(game.engine->scenes().LoadNow("Main Menu"));
+    rc::test::Frames(*game.engine, 1);
+    EXPECT_TRUE(MainMenuScript::instance->DisableMultiTouch->activeSelf());
+    rc::test::Frames(*game.engine, 30);
+    EXPECT_FALSE(MainMenuScript::instance->DisableMultiTouch->activeSelf());
+}
+
+} // namespace
