@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/UrlOpener.h"
+#include "game/ads/ADManager.h"
 #include "game/common/Prefs.h"
 #include "game/progress/StoredKeys.h"
 #include "game/sound/Audio.h"
@@ -23,9 +24,9 @@ void MainMenuScript::Start() {
     instance = this;
     LoadingTime();
     ShowCoins();
-    // The ad manager lives in the start-up scene and survives loads; asked by name, so a menu
-    // opened without it (tests, --scene) shows no banner.
-    for (rc::GameObject* root : engine().Roots()) root->SendMessage("ShowAdmobSmallBanner");
+    // The ad manager comes from the start-up scene; a menu opened without it (tests, --scene)
+    // shows no banner.
+    if (ADManager* ads = ADManager::Instance(engine())) ads->ShowAdmobSmallBanner();
 }
 
 void MainMenuScript::OnDestroy() {
@@ -118,7 +119,6 @@ void MainMenuScript::rewardAwardedMM() {
 void MainMenuScript::MultiTouchInvoke() { Show(DisableMultiTouch, false); }
 
 void MainMenuScript::Register(rc::TypeRegistry& types) {
-    types.DeclareMessage("ShowAdmobSmallBanner");
     types.Add<MainMenuScript>("MainMenuScript")
         .Field("allButtons", &MainMenuScript::allButtons)
         .Field("Exitpanel", &MainMenuScript::Exitpanel)
