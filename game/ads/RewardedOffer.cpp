@@ -1,6 +1,5 @@
 #include "game/ads/RewardedOffer.h"
 
-#include "engine/ui/Selectable.h"
 #include "game/ads/ADManager.h"
 
 namespace game {
@@ -30,8 +29,6 @@ void RewardedOffer::ShowMode() {
     if (adMark) adMark->SetActive(ad);
     const std::string& text = ad ? adCaption : freeCaption;
     if (caption && !text.empty()) caption->text = text;
-    for (const auto& c : gameObject().components())
-        if (auto* control = dynamic_cast<rc::Selectable*>(c.get())) control->interactable = !spent_;
 }
 
 void RewardedOffer::Say(const std::string& line) {

@@ -1,11 +1,13 @@
 #include "game/shop/OutOfCoins.h"
 
+#include "game/ads/RewardedOffer.h"
 #include "game/common/Prefs.h"
 #include "game/progress/StoredKeys.h"
 
 namespace game {
 
 namespace {
+constexpr size_t kVideoSprite = 1;    // the AddSprite element that marks the offer as an advert
 constexpr size_t kGrantedSprite = 2;  // the AddSprite element shown when the advert coins are granted
 constexpr size_t kTitleCount = 3;
 } // namespace
@@ -39,12 +41,15 @@ void OutOfCoins::UpdatePanel() {
     }
     if (Icon) Icon->sprite = ballSprite;
     Scenerio = kAdvert;
-    std::string description = "WATCH AD AND GET ";
+    // Where no ad can show, the coins come on the press: the panel then asks for no advert.
+    const bool free = advertOffer && !advertOffer->needsAd();
+    std::string description = free ? "GET " : "WATCH AD AND GET ";
     description.append(std::to_string(NeedPrice)).append(" COINS TO GET").append(ballName);
-    std::string button = "WATCH \n ";
+    std::string button = free ? "GET \n " : "WATCH \n ";
     button.append(std::to_string(AdCoin));
     Say(Title(0), description, button);
     AddSprites(true);
+    if (free && kVideoSprite < AddSprite.size() && AddSprite[kVideoSprite]) AddSprite[kVideoSprite]->SetActive(false);
 }
 
 // Grants once per offer: a second call, or one while another offer is shown, adds nothing.
@@ -87,7 +92,9 @@ void OutOfCoins::AddSprites(bool enabled) {
 }
 
 void OutOfCoins::ClickOffer() {
-    if (Scenerio == kAdvert) RewardOnUserActivity();
+    // The advert's coins follow a rewarded ad watched to its end (the offer runs the grant).
+    if (Scenerio == kAdvert && advertOffer) advertOffer->Watch();
+    else if (Scenerio == kAdvert) RewardOnUserActivity();
     else if (Scenerio == kBundle) inappBallCheck();
     else gameObject().SetActive(false);
 }
@@ -106,6 +113,7 @@ void OutOfCoins::Register(rc::TypeRegistry& types) {
         .Field("NeedPrice", &OutOfCoins::NeedPrice, rc::FieldRange::AtLeast(0))
         .Field("AddSprite", &OutOfCoins::AddSprite)
         .Field("ClickButton", &OutOfCoins::ClickButton)
+        .Field("advertOffer", &OutOfCoins::advertOffer)
         .Check([](OutOfCoins& panel, rc::FieldSink& sink, const std::string& path) {
             if (panel.Titles.size() != kTitleCount) sink.Fail(path + "/fields/Titles", "expected 3 titles: advert offer, bundle offer, granted");
         })

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RewardedOffer;
+
 // The coin-shortfall panel: offers free coins for watching an advert, or a coin bundle when
 // the advert's coins would not be enough, and carries the operations its controls call.
 class OutOfCoins : public rc::Behaviour {
@@ -24,6 +26,7 @@ public:
     int NeedPrice = 0;                          // = 0  coins the player is said to need
     std::vector<rc::Ref<rc::GameObject>> AddSprite;  // advert offer decorations; [2] shows on its grant
     rc::Ref<rc::Button> ClickButton;            // the panel's main button
+    rc::Ref<RewardedOffer> advertOffer;         // = none  the rewarded ad the advert offer is watched through; none: granted on the press
     std::string Scenerio;                       // "AD", "InAp", "DONE" or "NOSTORE"
 
     static constexpr std::string_view kAdvert = "AD";

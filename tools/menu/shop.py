@@ -110,6 +110,13 @@ def touch_area():
 
 # ---------------------------------------------------------------- the coin-shortfall panel
 
+def advert_offer(grant):
+    """The advert offer's coins come through a rewarded ad watched to its end; the panel itself
+    draws the button, so the offer only reports why nothing came."""
+    return {"type": "RewardedOffer", "fields": {"onRewarded": [{"target": NO_COINS, "operation": "RewardOnUserActivity"}],
+                                                "status": NO_COINS + "/Card/AdStatus"}}
+
+
 def no_coins():
     panel = NO_COINS + "/Card"
     grant = panel + "/ClickButton"
@@ -121,7 +128,8 @@ def no_coins():
         label("Description", "", (0.5, 0.38), (880, 200), 34, (0.25, 0.2, 0.35, 1)),
         control("ClickButton", "Sprites/ButtonGreen", (0.5, 0.14), (560, 190), [(NO_COINS, "ClickOffer")], [
             picture("Video", "Sprites/IconVideo", (0.18, 0.5), (96, 96)),
-            label("Label", "", (0.6, 0.5), (380, 170), 56)]),
+            label("Label", "", (0.6, 0.5), (380, 170), 56)], extra=[advert_offer(grant)]),
+        label("AdStatus", "", (0.5, 0.045), (900, 60), 30, (0.6, 0.2, 0.2, 1)),
         picture("Done", "Sprites/IconCheck", (0.2, 0.56), (130, 130), active=False),
         control("Close", "Sprites/ButtonRoundOrange", (0.94, 0.97), (130, 130), [(panel + "/Close", "Hide")],
                 [picture("Icon", "Sprites/IconClose", (0.5, 0.5), (76, 76))],
@@ -131,7 +139,7 @@ def no_coins():
         "Icon": panel + "/OfferIcon", "Treasure": "Sprites/Treasure", "ballSprite": "Sprites/CoinStack", "ballName": " THIS BALL",
         "TitleText": panel + "/Header/Title", "DescriptionText": panel + "/Description", "BtnText": grant + "/Label",
         "Titles": ["FREE COINS", "COIN BUNDLE", "COINS ADDED"], "AdCoin": 1000, "NeedPrice": 1000,
-        "AddSprite": [panel + "/OfferIcon", grant + "/Video", panel + "/Done"], "ClickButton": grant}}
+        "AddSprite": [panel + "/OfferIcon", grant + "/Video", panel + "/Done"], "ClickButton": grant, "advertOffer": grant}}
     pictures = {"type": "NoBalls", "fields": {"balls": [f"Sprites/Balls/Ball{i}" for i in range(len(ballgen.LOOKS))],
                                               "Icon": panel + "/BallPicture"}}
     return {"name": "NoCoins", "active": False,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
+#include "game/common/Prefs.h"
 #include "game/ads/RewardedOffer.h"
 #include "tests/game/ads/AdRig.h"
 
@@ -157,5 +159,57 @@ TEST(RewardOfferOnce, TheFirstPressOfARunFindsAnAd) {
     EXPECT_NE(r.net.showing(), nullptr);
     EXPECT_EQ(r.CountOf("Admob Rewarded ad is not ready yet."), 0);
 }
+
+} // namespace
+
+namespace {
+
+// The shop's shortfall panel: its advert coins come through the rewarded ad.
+struct ShortfallCase {
+    const char* name;
+    const char* profile;
+    bool watched;
+    int coins;
+    const char* button;
+    bool videoMark;
+};
+
+void PrintTo(const ShortfallCase& c, std::ostream* out) { *out << c.name; }
+
+class ShortfallOffer : public ::testing::TestWithParam<ShortfallCase> {};
+
+TEST_P(ShortfallOffer, GrantsTheAdvertCoinsOnlyForAWatchedAd) {
+    const ShortfallCase& c = GetParam();
+    test::AdRig r(c.profile);
+    ASSERT_TRUE(r.Start());
+    r.Seconds(6);
+    ASSERT_EQ(r.scene(), "Main Menu");
+    r.net.CloseShowing();
+    r.Frames(2);
+    GameObject* shop = r.e.FindPath("Canvas/Shop");
+    GameObject* panel = r.e.FindPath("Canvas/Shop/NoCoins");
+    ASSERT_TRUE(shop && panel);
+    shop->SetActive(true);
+    panel->SetActive(true);
+    r.Seconds(1);
+    auto* label = r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton/Label")->GetComponent<Text>();
+    EXPECT_EQ(label->text, c.button);
+    EXPECT_EQ(r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton/Video")->activeSelf(), c.videoMark);
+    auto* ui = r.e.Service<UiSystem>();
+    ASSERT_TRUE(ui->Press(*r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton")));
+    r.Frames(2);
+    if (r.net.showing()) {
+        EXPECT_EQ(game::Prefs(r.e).GetInt("Coins"), 0);
+        r.net.CloseShowing(c.watched);
+        r.Frames(3);
+    }
+    EXPECT_EQ(game::Prefs(r.e).GetInt("Coins"), c.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, ShortfallOffer,
+                         ::testing::Values(ShortfallCase{"Watched", "fill-all", true, 1000, "WATCH \n 1000", true},
+                                           ShortfallCase{"ClosedEarly", "fill-all", false, 0, "WATCH \n 1000", true},
+                                           ShortfallCase{"NoAdsAllowed", "consent-declined", false, 1000, "GET \n 1000", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
