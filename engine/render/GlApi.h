@@ -48,6 +48,7 @@ inline constexpr GLenum TEXTURE_MIN_FILTER = 0x2801;
 inline constexpr GLenum TEXTURE_WRAP_S = 0x2802;
 inline constexpr GLenum TEXTURE_WRAP_T = 0x2803;
 inline constexpr GLenum LINEAR = 0x2601;
+inline constexpr GLenum LINEAR_MIPMAP_LINEAR = 0x2703;
 inline constexpr GLenum CLAMP_TO_EDGE = 0x812F;
 inline constexpr GLenum R8 = 0x8229;
 inline constexpr GLenum RED = 0x1903;
@@ -110,6 +111,7 @@ inline constexpr GLenum RENDERER = 0x1F01;
     X(ActiveTexture, void, (GLenum))                                                                       \
     X(TexImage2D, void, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))      \
     X(TexParameteri, void, (GLenum, GLenum, GLint))                                                        \
+    X(GenerateMipmap, void, (GLenum))                                                                      \
     X(PixelStorei, void, (GLenum, GLint))                                                                  \
     X(ReadBuffer, void, (GLenum))                                                                          \
     X(ReadPixels, void, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))

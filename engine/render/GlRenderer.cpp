@@ -427,7 +427,10 @@ gl::GLuint GlRenderer::TextureFor(const Sprite& sprite) {
     gl_.BindTexture(gl::TEXTURE_2D, it->second);
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), sprite.width, sprite.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, sprite.rgba.data());
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    // Icons are drawn well below their size (128 pixels as 40 on a small window): without
+    // mipmaps their thin outlines would flicker and break up.
+    gl_.GenerateMipmap(gl::TEXTURE_2D);
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR_MIPMAP_LINEAR));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));

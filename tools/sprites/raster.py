@@ -287,16 +287,33 @@ class Image:
                 self.a[i] = sa + self.a[i] * keep
 
     def rgba_rows(self):
-        """Straight-alpha 8-bit rows, top first, as PNG wants them."""
+        """Straight-alpha 8-bit rows, top first, as PNG wants them. Fully transparent pixels take
+        the colour of the nearest painted one: filtering and mipmaps blend a picture's edge with
+        its transparent surround, which would otherwise darken edges towards black."""
+        w, h = self.width, self.height
+        n = w * h
+        rgb = [None] * n
+        frontier = []
+        for i in range(n):
+            a = self.a[i]
+            if a > 1e-6:
+                rgb[i] = (self.r[i] / a, self.g[i] / a, self.b[i] / a)
+                frontier.append(i)
+        while frontier:
+            grown = []
+            for i in frontier:
+                x, y = i % w, i // w
+                for j in ((i - 1) if x > 0 else -1, (i + 1) if x + 1 < w else -1, i - w, i + w):
+                    if 0 <= j < n and rgb[j] is None:
+                        rgb[j] = rgb[i]
+                        grown.append(j)
+            frontier = grown
         rows = []
-        for y in range(self.height):
+        for y in range(h):
             row = bytearray()
-            for i in range(y * self.width, (y + 1) * self.width):
-                a = self.a[i]
-                if a <= 1e-6:
-                    row += b"\0\0\0\0"
-                    continue
-                row += bytes((to_byte(self.r[i] / a), to_byte(self.g[i] / a), to_byte(self.b[i] / a), to_byte(a)))
+            for i in range(y * w, (y + 1) * w):
+                c = rgb[i] or (0.0, 0.0, 0.0)
+                row += bytes((to_byte(c[0]), to_byte(c[1]), to_byte(c[2]), to_byte(self.a[i])))
             rows.append(bytes(row))
         return rows
 
