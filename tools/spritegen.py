@@ -2,7 +2,7 @@
 """Writes the game's UI sprites to content/resources/Sprites/NAME.png in one style: bright
 rounded shapes, soft vertical gradients, a darker rim at the bottom, a light gloss at the top, a
 soft drop shadow, white glyphs with a thin dark outline. Pure Python (no packages needed).
-Run from anywhere: python3 tools/spritegen.py [NAME ...]   (no names: every sprite)
+Run from anywhere: python3 tools/spritegen.py [--out DIR] [NAME ...]   (no names: every sprite)
 """
 import json
 import os
@@ -402,14 +402,17 @@ SPRITES = {
 }
 
 
-def main(names):
-    os.makedirs(OUT, exist_ok=True)
-    for name in names or SPRITES:
+def main(args):
+    out = OUT
+    if args[:1] == ["--out"] and len(args) > 1:
+        out, args = args[1], args[2:]
+    os.makedirs(out, exist_ok=True)
+    for name in args or SPRITES:
         if name not in SPRITES:
             sys.exit(f"spritegen: no sprite named '{name}'")
         img, border = SPRITES[name]()
-        png.write(os.path.join(OUT, name + ".png"), img)
-        sidecar = os.path.join(OUT, name + ".json")
+        png.write(os.path.join(out, name + ".png"), img)
+        sidecar = os.path.join(out, name + ".json")
         if border:
             with open(sidecar, "w") as f:
                 json.dump({"kind": "sprite", "border": list(border)}, f)
