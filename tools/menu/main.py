@@ -109,6 +109,20 @@ def title():
         label("Text", "rollcourse", (0.5, 0.56), (800, 200), 110)])
 
 
+def reward_button(script):
+    """The menu's coin reward: +200 for each rewarded ad watched to its end (RewardedOffer);
+    where no ad can show it grants on the press and shows no video mark."""
+    path = MAIN_BUTTONS + "/RewardButton"
+    offer = {"type": "RewardedOffer", "fields": {
+        "onRewarded": [{"target": script, "operation": "rewardAwardedMM"}], "repeatable": True, "adMark": path + "/AdMark",
+        "caption": path + "/Caption", "adCaption": "Watch: +200", "freeCaption": "+200", "status": path + "/Status"}}
+    button = round_button("RewardButton", "Sprites/CoinStack", (0.8, 0.25), 200, [(path, "Watch")], base="Sprites/ButtonRoundGreen",
+                          caption="+200", extra=[offer])
+    button["children"].append(picture("AdMark", "Sprites/IconVideo", (0.86, 0.86), (80, 80)))
+    button["children"].append(label("Status", "", (0.5, -0.42), (520, 90), 30))
+    return button
+
+
 def main_buttons():
     s = MENU_SCRIPT
     play = round_button("PlayButton", "Sprites/IconPlay", (0.5, 0.5), 400, [(s, "PLAY")], base="Sprites/ButtonRoundGreen")
@@ -117,8 +131,7 @@ def main_buttons():
         panel_button("ShopButton", "Sprites/IconShop", (0.2, 0.25), 200, "ButtonSound", SHOP, True,
                      base="Sprites/ButtonRoundOrange", caption="Shop"),
         panel_button("LevelsButton", "Sprites/IconLevels", (0.5, 0.25), 200, "MenuToLevel", LEVELS, False, caption="Levels"),
-        online(round_button("RewardButton", "Sprites/CoinStack", (0.8, 0.25), 200, [(s, "rewardAwardedMM")],
-                            base="Sprites/ButtonRoundGreen", caption="+200")),
+        online(reward_button(s)),
     ]
     small = 140
     links = [
