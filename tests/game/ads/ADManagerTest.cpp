@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Ui.h"
+#include "game/play/GamePlayPanel.h"
 #include "tests/game/ads/AdRig.h"
 
 using namespace rc;
@@ -438,6 +440,31 @@ TEST(AdBannerMenu, LeavingTheSceneThatShowedTheSmallBannerHidesIt) {
     ASSERT_EQ(r.scene(), "Level1");
     EXPECT_FALSE(r.m()._bannerViewSmall->visible()) << "the menu's banner covers the gameplay scene";
     EXPECT_EQ(r.CountOf("Hiding banner view."), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The callers: the gameplay panels ask the manager that came with the start-up scene.
+TEST(AdCallers, PauseAndWinPanelShowTheInterstitial) {
+    Started r;
+    r.e.scenes().LoadScene("Level1");
+    r.Frames(5);
+    ASSERT_EQ(r.scene(), "Level1");
+    auto* ui = r.e.Service<UiSystem>();
+    ASSERT_TRUE(ui->Press(*r.e.FindPath("Canvas/GamePlay/PauseButton")));
+    r.Frames(2);
+    EXPECT_EQ(r.e.time().timeScale, 0);
+    ASSERT_NE(r.net.showing(), nullptr);
+    EXPECT_EQ(r.net.showing()->format(), AdFormat::Interstitial);
+    EXPECT_EQ(r.CountOf("Showing admob interstitial ad."), 1);
+    r.CloseAd();
+    r.Seconds(1);  // the next interstitial loads while game time stands
+    ASSERT_NE(r.m()._interstitialAd, nullptr);
+    game::GamePlayPanel::instance->winBarActivation();
+    r.Frames(2);
+    EXPECT_EQ(r.CountOf("Showing admob interstitial ad."), 2);
 }
 
 } // namespace
