@@ -42,13 +42,16 @@ const StartupCase kStartups[] = {
                                        "info: App open ad full screen content opened.",
                                        "info: App open ad recorded an impression.",
                                        "info: App open ad paid 1500 USD.",
-                                       // The menu asks for its banner as it starts.
-                                       "info: Showing banner view.", "info: Banner view recorded an impression.",
-                                       "info: Banner view paid 1500 USD."})},
+                                       // The menu's reward control fetches a rewarded ad, and the menu
+                                       // asks for its banner as it starts.
+                                       "info: Loading rewarded ad.", "info: Showing banner view.",
+                                       "info: Banner view recorded an impression.", "info: Banner view paid 1500 USD.",
+                                       "info: Rewarded ad loaded with response : Response ID: sim-5, Network: fill-all"})},
     {"no-fill", Join(kStartAndLoads, {"error: Banner view failed to load an ad with error : Code 3: No fill.",
                                       "info:  admobInterstitial ad failed to load an ad with error : Code 3: No fill.",
                                       "error: App open ad failed to load an ad with error : Code 3: No fill.",
-                                      "error: App open ad is not ready yet.", "info: Showing banner view."})},
+                                      "error: App open ad is not ready yet.", "info: Loading rewarded ad.", "info: Showing banner view.",
+                                      "error: Rewarded ad failed to load an ad with error : Code 3: No fill."})},
     // Declining ads still leads on to the menu, without the SDK being started.
     {"consent-declined", {"info: Google Mobile Ads gathering consent.", "info: Google Mobile Ads consent updated: Declined",
                           "error: App open ad is not ready yet."}},
@@ -59,7 +62,7 @@ const StartupCase kStartups[] = {
                       "error: Google Mobile Ads initialization failed.", "error: App open ad is not ready yet."}},
     // The app-open ad is not back by the hand-over; the menu comes all the same, and the ads
     // loaded on the way arrive there.
-    {"slow-network", Join(kStartAndLoads, {"error: App open ad is not ready yet.", "info: Showing banner view.",
+    {"slow-network", Join(kStartAndLoads, {"error: App open ad is not ready yet.", "info: Loading rewarded ad.", "info: Showing banner view.",
                                            "info: Banner view loaded an ad with response : Response ID: sim-2, Network: slow-network",
                                            "info: Banner view recorded an impression.", "info: Banner view paid 1500 USD.",
                                            "info:  admob Interstitial ad loaded with response",
