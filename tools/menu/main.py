@@ -14,7 +14,7 @@ LEVELS = "Canvas/Levels"
 SETTINGS = "Canvas/Settings"
 EXIT_PANEL = "Canvas/Exitpanel"        # quit confirmation, an overlay
 LOADING_PANEL = "Canvas/Loadingpanel"  # shown while "Level1" loads, an overlay
-COIN_PILL = "Canvas/CoinPill"          # the balance, an overlay, so it shows over every panel
+COIN_PILL = MAIN_BUTTONS + "/CoinPill"  # the balance
 TOTAL_COINS = COIN_PILL + "/TotalCoins"
 BLOCKER = "Canvas/DisableMultiTouch"   # swallows taps for a moment after the menu opens
 MENU_SCRIPT = "MenuScript"             # the object carrying MainMenuScript
@@ -68,15 +68,13 @@ def present(panel):
     return os.path.exists(os.path.join(os.path.dirname(__file__), PANEL_MODULES[panel] + ".py"))
 
 
-def panel_button(name, icon, at, size, sound, panel, hide_main, **kw):
-    """Opens a panel by a PanelSwitch on the button. Panels whose close control brings the main
-    buttons back get them hidden meanwhile; the level select only closes itself, so the main
-    buttons stay under it."""
+def panel_button(name, icon, at, size, sound, panel, **kw):
+    """Opens a panel by a PanelSwitch on the button. The main buttons stay where they are, under
+    the full-screen panel: each panel's close control only closes the panel itself."""
     actions, extra = [(MENU_SCRIPT, sound)], []
     if present(panel):
-        op = "Switch" if hide_main else "Show"
-        actions.append((MAIN_BUTTONS + "/" + name, op))
-        extra.append({"type": "PanelSwitch", "fields": {"show": [panel], "hide": [MAIN_BUTTONS] if hide_main else []}})
+        actions.append((MAIN_BUTTONS + "/" + name, "Show"))
+        extra.append({"type": "PanelSwitch", "fields": {"show": [panel]}})
     return round_button(name, icon, at, size, actions, extra=extra, **kw)
 
 
@@ -128,14 +126,14 @@ def main_buttons():
     play = round_button("PlayButton", "Sprites/IconPlay", (0.5, 0.5), 400, [(s, "PLAY")], base="Sprites/ButtonRoundGreen")
     play["children"].append(label("Caption", "PLAY", (0.5, -0.12), (600, 110), 84))
     row = [
-        panel_button("ShopButton", "Sprites/IconShop", (0.2, 0.25), 200, "ButtonSound", SHOP, True,
+        panel_button("ShopButton", "Sprites/IconShop", (0.2, 0.25), 200, "ButtonSound", SHOP,
                      base="Sprites/ButtonRoundOrange", caption="Shop"),
-        panel_button("LevelsButton", "Sprites/IconLevels", (0.5, 0.25), 200, "MenuToLevel", LEVELS, False, caption="Levels"),
+        panel_button("LevelsButton", "Sprites/IconLevels", (0.5, 0.25), 200, "MenuToLevel", LEVELS, caption="Levels"),
         online(reward_button(s)),
     ]
     small = 140
     links = [
-        panel_button("SettingsButton", "Sprites/IconSettings", (0.9, 0.955), small, "ButtonSound", SETTINGS, True),
+        panel_button("SettingsButton", "Sprites/IconSettings", (0.9, 0.955), small, "ButtonSound", SETTINGS),
         online(round_button("ShareButton", "Sprites/IconShare", (0.17, 0.085), small, [(s, "Share")], caption="Share")),
         online(round_button("RateButton", "Sprites/IconRate", (0.39, 0.085), small, [(s, "rate")], caption="Rate")),
         online(round_button("PrivacyButton", "Sprites/IconPrivacy", (0.61, 0.085), small, [(s, "Policy")], caption="Privacy")),
@@ -143,7 +141,7 @@ def main_buttons():
                      caption="Quit"),
     ]
     # Filled by LoadingTime at the menu's start; hidden meanwhile.
-    return {"name": MAIN_BUTTONS.split("/")[-1], "components": [rect((0, 0), (1, 1))], "children": [title(), play, *row, *links]}
+    return {"name": MAIN_BUTTONS.split("/")[-1], "components": [rect((0, 0), (1, 1))], "children": [title(), coin_pill(), play, *row, *links]}
 
 
 def canvas():
@@ -190,7 +188,7 @@ def blocker():
 
 
 def overlays():
-    return [coin_pill(), exit_panel(), loading_panel(), blocker()]
+    return [exit_panel(), loading_panel(), blocker()]
 
 
 def back_key(actions):
