@@ -2,10 +2,12 @@
 
 #include <climits>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/progress/MainMenuScript.h"
+#include "game/sound/NewVolumerControllers.h"
 #include "tests/support/GameEngine.h"
 
 using game::MainMenuScript;
@@ -147,5 +149,51 @@ TEST(MainMenuScript, TheStartBlockerGoesByItself) {
     rc::test::Frames(*game.engine, 30);
     EXPECT_FALSE(MainMenuScript::instance->DisableMultiTouch->activeSelf());
 }
+
+} // namespace
+
+namespace {
+
+std::shared_ptr<const rc::AudioClip> Clip(const std::string& name, float seconds) {
+    return std::make_shared<rc::AudioClip>(name, 1, std::vector<float>(static_cast<size_t>(seconds * rc::AudioClip::kSampleRate), 0.1f));
+}
+
+// The menu's effects on one source: "BUTTON" lasts 0.1 s and "BACKBUTTON" 0.3 s, so what
+// still sounds 0.2 s later tells which were played.
+struct SoundCase {
+    const char* name;
+    void (MainMenuScript::*operation)();
+    int atOnce, after;  // one-shots sounding at once and 0.2 s later
+};
+
+class MenuSounds : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(MenuSounds, PlayTheNamedEffects) {
+    rc::test::GameEngine game;
+    rc::GameObject* sound = game.engine->CreateObject("SoundManager");
+    auto* sfx = sound->AddComponent<rc::AudioSource>();
+    auto* player = sound->AddComponent<game::NewVolumerControllers>();
+    player->sfx = sfx;
+    player->SFX_Names = {"BUTTON", "BACKBUTTON"};
+    player->SFX_Clips = {Clip("BUTTON", 0.1f), Clip("BACKBUTTON", 0.3f)};
+    auto* menu = game.engine->CreateObject("Menu")->AddComponent<MainMenuScript>();
+    menu->Exitpanel = game.engine->CreateObject("Exitpanel");
+    rc::test::Frames(*game.engine, 1);
+    (menu->*GetParam().operation)();
+    EXPECT_EQ(sfx->oneShotsPlaying(), GetParam().atOnce);
+    rc::test::Frames(*game.engine, 12);
+    EXPECT_EQ(sfx->oneShotsPlaying(), GetParam().after);
+}
+
+const SoundCase kSounds[] = {
+    {"QuitPlaysButtonThenBack", &MainMenuScript::Quit, 2, 1},
+    {"YesPlaysButtonThenBack", &MainMenuScript::Yes, 2, 1},
+    {"NoPlaysButtonTwice", &MainMenuScript::No, 2, 0},
+    {"RewardPlaysButton", &MainMenuScript::rewardAwardedMM, 1, 0},
+    {"MainMenuPlaysButton", &MainMenuScript::MainMenu, 1, 0},
+    {"ButtonSound", &MainMenuScript::ButtonSound, 1, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(MainMenuScript, MenuSounds, ::testing::ValuesIn(kSounds), [](const auto& info) { return info.param.name; });
 
 } // namespace
