@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Clock.h"
@@ -197,3 +198,24 @@ const SoundCase kSounds[] = {
 INSTANTIATE_TEST_SUITE_P(MainMenuScript, MenuSounds, ::testing::ValuesIn(kSounds), [](const auto& info) { return info.param.name; });
 
 } // namespace
+
+// The shop fires "NoCoinAnim" on the balance when the player is short: it jolts and settles
+// back where it was.
+TEST(MainMenuScript, TheBalanceShakesOnNoCoinAnimAndSettles) {
+    rc::test::GameEngine game;
+    ASSERT_TRUE(game.engine->scenes().LoadNow("Main Menu"));
+    rc::test::Frames(*game.engine, 2);
+    rc::GameObject& label = MainMenuScript::instance->TotalCoins->gameObject();
+    auto* animator = label.GetComponent<rc::Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->SetTrigger("NoCoinAnim");
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) {
+        rc::test::Frames(*game.engine, 1);
+        widest = std::max(widest, std::abs(label.transform().localPosition().x));
+    }
+    EXPECT_GT(widest, 10.f);
+    EXPECT_EQ(animator->currentState(), "Still");
+    EXPECT_EQ(label.transform().localPosition().x, 0.f);
+    EXPECT_EQ(game.log.Count(rc::LogLevel::Error), 0);
+}
