@@ -70,6 +70,7 @@ struct ExpectAbsent {
 };
 struct ExpectLog {
     std::string line;
+    std::optional<int> count;  // exactly this many such lines so far; none: at least one
 };
 struct ExpectPosition {
     std::string path;

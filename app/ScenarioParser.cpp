@@ -457,7 +457,7 @@ private:
         auto text = f.Text(k, true);
         if (!text) return std::nullopt;
         if (kind == "absent") return step::ExpectAbsent{*text};
-        if (kind == "log") return step::ExpectLog{*text};
+        if (kind == "log") return step::ExpectLog{*text, f.Count("count", 0, 1000000)};
         return step::ExpectScene{*text};
     }
 

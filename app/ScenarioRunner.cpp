@@ -261,7 +261,14 @@ private:
     }
 
     Outcome Do(const step::ExpectLog& e) {
-        if (!log_.Contains(e.line)) return "expected the log line '" + e.line + "'";
+        if (!e.count) {
+            if (!log_.Contains(e.line)) return "expected the log line '" + e.line + "'";
+            return std::nullopt;
+        }
+        int seen = 0;
+        for (const rc::LogLine& l : log_.Captured()) seen += l.text == e.line;
+        if (seen != *e.count)
+            return "expected the log line '" + e.line + "' " + std::to_string(*e.count) + " times, saw it " + std::to_string(seen) + " times";
         return std::nullopt;
     }
 

@@ -69,6 +69,8 @@ const BrokenCase kBroken[] = {
     {"PressOfANumber", R"({"steps":[{"press":3}]})", R"(scenario: step 1: "press" must be a non-empty string)"},
     {"ActiveOfAnObject", R"({"steps":[{"expect":{"active":{}}}]})", R"(scenario: step 1: "active" must be a non-empty string)"},
     {"IsAsText", R"({"steps":[{"expect":{"active":"A","is":"yes"}}]})", R"(scenario: step 1: "is" must be true or false)"},
+    {"LogCountNegative", R"({"steps":[{"expect":{"log":"a line","count":-1}}]})",
+     R"(scenario: step 1: "count" must be a whole number from 0 to 1000000)"},
     {"EqualsAsText", R"({"steps":[{"expect":{"store":"Coins","equals":"1"}}]})",
      R"(scenario: step 1: "equals" of a "store" expectation must be a number)"},
     {"StepOfANumber", R"({"steps":[{"frames":1},5]})", "scenario: step 2: a step must be an object"},
@@ -146,7 +148,7 @@ TEST(ScenarioParser, EveryStepKindReadsIntoItsType) {
         {"background": true}, {"foreground": true}, {"clock": "2026-12-24T07:00:00"}, {"network": false},
         {"back": true}, {"expect": {"active": "Canvas/W", "is": false}}, {"expect": {"text": "Canvas/T", "equals": ""}},
         {"expect": {"store": "Coins", "equals": 620}}, {"expect": {"store": "MusicSlider", "equals": 0.25}},
-        {"expect": {"absent": "firstuse"}}, {"expect": {"log": "a line"}},
+        {"expect": {"absent": "firstuse"}}, {"expect": {"log": "a line", "count": 2}},
         {"expect": {"position": "Player", "near": [0, 1, 2], "within": 0.1}}, {"expect": {"tag": "Player", "equals": "myball"}},
         {"expect": {"scene": "Level1"}}
       ]})");
@@ -175,6 +177,7 @@ TEST(ScenarioParser, EveryStepKindReadsIntoItsType) {
     EXPECT_EQ(std::get<step::ExpectText>(s.steps[15]).equals, "");
     EXPECT_EQ(std::get<int64_t>(std::get<step::ExpectStore>(s.steps[16]).equals), 620);
     EXPECT_EQ(std::get<double>(std::get<step::ExpectStore>(s.steps[17]).equals), 0.25);
+    EXPECT_EQ(std::get<step::ExpectLog>(s.steps[19]).count, 2);
     EXPECT_EQ(std::get<step::ExpectPosition>(s.steps[20]).within, 0.1f);
     EXPECT_EQ(std::get<step::ExpectScene>(s.steps[22]).name, "Level1");
 }
