@@ -33,6 +33,7 @@
 #include "game/shop/OutOfCoins.h"
 #include "game/shop/ShowWithPanel.h"
 #include "game/shop/ballSelection.h"
+#include "game/sound/VolumerControllers.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     GameManager::Register(types);
     LevelReference::Register(types);
     NewVolumerControllers::Register(types);
+    VolumerControllers::Register(types);
     NewTouchInputs::Register(types);
     JumpButton::Register(types);
     CameraController::Register(types);

@@ -84,7 +84,8 @@ void NewTouchInputs::DriveRollingSound() {
     float speed = rb ? rb->speed() : 0.f;
     bool paused = GamePlayPanel::instance && GamePlayPanel::instance->_paused;
     if (PlayRollingSound && speed > 5.f) {
-        rolling->volume = std::min(1.f, speed / 1.5f);
+        // Scaled by the effect player's own volume, so muted effects mute the rolling noise too.
+        rolling->volume = std::min(1.f, speed / 1.5f) * (player->sfx ? player->sfx->volume : 1.f);
         if (!rolling->isPlaying() && !paused) rolling->Play();
     } else if (rolling->isPlaying()) {
         rolling->Stop();
