@@ -83,13 +83,23 @@ struct ExpectTag {
 struct ExpectScene {
     std::string name;
 };
+// An AudioSource's state; each part is checked only when given.
+struct ExpectSound {
+    std::string path;
+    std::optional<float> volume;  // within 0.001
+    std::optional<std::string> clip;  // the clip's resource path
+    std::optional<bool> playing;
+};
+struct ExpectSprite {
+    std::string path, equals;  // an Image's sprite path
+};
 
 } // namespace step
 
 using ScenarioStep = std::variant<step::Frames, step::Seconds, step::TouchDown, step::TouchUp, step::Drag, step::DragUi, step::Press,
                                   step::Slide, step::Back, step::Background, step::Foreground, step::SetClock, step::SetNetwork, step::ExpectActive,
                                   step::ExpectText, step::ExpectStore, step::ExpectAbsent, step::ExpectLog, step::ExpectPosition,
-                                  step::ExpectTag, step::ExpectScene>;
+                                  step::ExpectTag, step::ExpectScene, step::ExpectSound, step::ExpectSprite>;
 
 using StoredValue = std::variant<int32_t, float>;
 
@@ -100,6 +110,10 @@ struct Scenario {
     std::optional<bool> network;
     std::optional<std::string> adProfile;
     std::vector<std::pair<std::string, StoredValue>> store;  // set before the first scene loads
+    // The scenario (a file name in the same folder, without ".json") whose stored settings this
+    // one starts from: a test runs that one first on the same data folder, as a restart of the
+    // program. The program itself only reads the name.
+    std::optional<std::string> after;
     std::vector<ScenarioStep> steps;
 };
 

@@ -172,7 +172,7 @@ private:
 // drag, where it is not an action of its own).
 constexpr std::array<const char*, 14> kActions = {"frames", "seconds", "realSeconds", "touch", "drag", "dragUi", "press", "slide",
                                                    "background", "foreground", "back", "clock", "network", "expect"};
-constexpr std::array<const char*, 8> kExpectations = {"active", "text", "store", "absent", "log", "position", "tag", "scene"};
+constexpr std::array<const char*, 10> kExpectations = {"active", "text", "store", "absent", "log", "position", "tag", "scene", "sound", "sprite"};
 
 template <size_t N>
 std::string OneOf(const std::array<const char*, N>& names) {
@@ -210,6 +210,12 @@ public:
         if (auto clock = top.Text("clock", false)) out.clock = Clock(top, *clock);
         out.network = top.Flag("network", false);
         out.adProfile = top.Text("adProfile", false);
+        out.after = top.Text("after", false);
+        // A name in the same folder only: it becomes part of a path.
+        if (out.after && (out.after->find_first_of("/\\") != std::string::npos || out.after->front() == '.')) {
+            top.Fault("\"after\" must name a scenario of the same folder, without / or a leading .");
+            out.after.reset();
+        }
         if (const Json* store = top.Find("store")) Store(top, *store, out);
         const Json* steps = top.Required("steps", "an array of steps");
         top.ReportUnknown();
@@ -446,6 +452,26 @@ private:
             }
             s.shown = equals->dump();
             return s;
+        }
+        if (kind == "sound") {
+            auto path = f.Text(k, true);
+            auto volume = f.Real("volume", false, 0, 1);
+            auto clip = f.Text("clip", false);
+            auto playing = f.Flag("playing", false);
+            if (!path) return std::nullopt;
+            if (!f.Find("volume") && !f.Find("clip") && !f.Find("playing")) {
+                f.Fault("a \"sound\" expectation needs \"volume\", \"clip\" or \"playing\"");
+                return std::nullopt;
+            }
+            std::optional<float> v;
+            if (volume) v = static_cast<float>(*volume);
+            return step::ExpectSound{*path, v, clip, playing};
+        }
+        if (kind == "sprite") {
+            auto path = f.Text(k, true);
+            auto equals = f.Text("equals", true, true);
+            if (!path || !equals) return std::nullopt;
+            return step::ExpectSprite{*path, *equals};
         }
         if (kind == "position") {
             auto path = f.Text(k, true);

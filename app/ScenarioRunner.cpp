@@ -7,6 +7,7 @@
 
 #include "app/GameSetup.h"
 #include "app/ScenarioParser.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -236,6 +237,27 @@ private:
         rc::Text* text = go ? go->GetComponent<rc::Text>() : nullptr;
         if (!text) return "no text at '" + e.path + "'";
         if (text->text != e.equals) return "expected '" + e.path + "' to read '" + e.equals + "', saw '" + text->text + "'";
+        return std::nullopt;
+    }
+
+    Outcome Do(const step::ExpectSound& e) {
+        rc::GameObject* go = engine_->FindPath(e.path);
+        rc::AudioSource* source = go ? go->GetComponent<rc::AudioSource>() : nullptr;
+        if (!source) return "no audio source at '" + e.path + "'";
+        if (e.volume && std::abs(source->volume - *e.volume) > 0.001f)
+            return "expected '" + e.path + "' at volume " + Number(*e.volume) + ", saw " + Number(source->volume);
+        const std::string clip = source->clip ? source->clip->name() : std::string("none");
+        if (e.clip && clip != *e.clip) return "expected '" + e.path + "' to hold the clip '" + *e.clip + "', saw '" + clip + "'";
+        if (e.playing && source->isPlaying() != *e.playing)
+            return "expected '" + e.path + "' to be " + (*e.playing ? "playing" : "quiet") + ", saw it " + (*e.playing ? "quiet" : "playing");
+        return std::nullopt;
+    }
+
+    Outcome Do(const step::ExpectSprite& e) {
+        rc::GameObject* go = engine_->FindPath(e.path);
+        rc::Image* image = go ? go->GetComponent<rc::Image>() : nullptr;
+        if (!image) return "no image at '" + e.path + "'";
+        if (image->sprite != e.equals) return "expected '" + e.path + "' to show '" + e.equals + "', saw '" + image->sprite + "'";
         return std::nullopt;
     }
 

@@ -18,7 +18,7 @@ TRACKS = [
     ("Night Ramp", 55, "dorian", 96, [0, 3, 0, 4], "sine", 4),
     ("Glass Garden", 64, "major", 112, [0, 5, 1, 4], "triangle", 5),
     ("Bomb Squad", 52, "minor", 132, [0, 6, 5, 4], "saw", 6),
-    ("Finish Line", 60, "major", 126, [0, 4, 5, 3], "triangle", 7),
+    ("Finish Line", 67, "dorian", 150, [0, 1, 3, 4], "saw", 7),
 ]
 SECONDS = 64.0
 

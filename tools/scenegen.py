@@ -5,7 +5,8 @@ Run from the repository root: python3 tools/scenegen.py
 """
 import os
 
-from uikit import COIN_TEXT, caption, full, icon_button, label, picture, rect, skin_button, skin_card, skin_rewarded, source, sprite_image, write
+from uikit import (COIN_TEXT, caption, full, icon_button, label, picture, rect, skin_button, skin_card, skin_rewarded, source, sprite_image,
+                   volume_slider, write)
 
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = os.path.join(CONTENT, "scenes", "Level1.json")
@@ -42,10 +43,10 @@ def hud():
 def canvas():
     gameplay = hud()
     pause = skin_card("PauseMenu", "Paused", [
-        skin_button("ResumeButton", "Resume", (0.5, 0.61), "Canvas", "ResumeBtn", "green", icon="Sprites/IconPlay"),
-        skin_button("RestartButton", "Restart", (0.5, 0.4), "Canvas", "RestartBtnPOnPause", "blue", icon="Sprites/IconRestart"),
-        skin_button("HomeButton", "Home", (0.5, 0.19), "Canvas", "homeBtn", "blue", icon="Sprites/IconHome"),
-    ])
+        skin_button("ResumeButton", "Resume", (0.5, 0.8), "Canvas", "ResumeBtn", "green", icon="Sprites/IconPlay"),
+        skin_button("RestartButton", "Restart", (0.5, 0.655), "Canvas", "RestartBtnPOnPause", "blue", icon="Sprites/IconRestart"),
+        skin_button("HomeButton", "Home", (0.5, 0.51), "Canvas", "homeBtn", "blue", icon="Sprites/IconHome"),
+    ] + pause_sound_rows(), box=PAUSE_BOX)
     win = skin_card("WinPanel", "Level complete!", [
         picture("CoinIcon", "Sprites/CoinStack", (0.3, 0.72), (150, 150)),
         label("LevelCoinText", "0", (0.63, 0.72), (440, 130), 96, WIN_COINS, "MiddleLeft"),
@@ -114,10 +115,11 @@ def scene():
         {"name": "Directional Light", "transform": {"rotation": [50, -30, 0]}},
         {"name": "SoundManager", "components": [{"type": "NewVolumerControllers", "fields": {
             "sfx": "SoundManager/SFX", "RollingSource": "SoundManager/Rolling", "SFX_Names": PLAYED,
-            "SFX_Clips": ["Sounds/" + n.capitalize() for n in PLAYED]}}],
+            "SFX_Clips": ["Sounds/" + n.capitalize() for n in PLAYED]}}, sound_settings()],
          "children": [source("SFX"), source("Rolling", "Sounds/Rolling", True, 0.0), source("Pipe", "Sounds/Piperolling", True, 0.0),
                       source("Glass", "Sounds/Box"), source("Wood", "Sounds/Damp"), source("Bomb", "Sounds/Firework"), source("Car", "Sounds/Box"),
-                      source("Fruit", "Sounds/Damp"), source("BeachBall", "Sounds/Beachball"), source("Glass2", "Sounds/Box")]},
+                      source("Fruit", "Sounds/Damp"), source("BeachBall", "Sounds/Beachball"), source("Glass2", "Sounds/Box")]
+                     + sound_settings_sources()},
         {"name": "Environment", "children": [{"name": "LevelParent"}]},
         {"name": "Player", "tag": "myball", "layer": 8, "components": [
             {"type": "Rigidbody", "fields": {"mass": 1, "drag": 0.05, "angularDrag": 0.3}},
@@ -143,6 +145,39 @@ def scene():
             "totalLevels": 7, "player": "Player", "position": "Environment/LevelParent",
             "skyboxes": ["Skyboxes/Day", "Skyboxes/Dusk", "Skyboxes/Night"], "links": "Settings/App"}}]},
     ]}
+
+
+# The stored music and effects settings apply in play too: the chosen track plays, effects
+# follow the effects volume (the rolling and pipe noises scale by the effect player's volume),
+# and the pause menu carries the two volume rows, which is where a player reaches for them.
+PAUSE_CARD = "Canvas/PauseMenu/Card"
+PAUSE_BOX = ((0.08, 0.17), (0.92, 0.83))  # taller than the other cards: room for the sound rows
+MUSIC_VOLUME = 0.7  # as in the menu
+EFFECT_SOURCES = ["SFX", "Click", "Glass", "Wood", "Bomb", "Car", "Fruit", "BeachBall", "Glass2"]  # the second clicks
+
+
+def sound_settings_sources():
+    return [source("Music", loop=True, volume=MUSIC_VOLUME), source("Click", "Sounds/Button")]
+
+
+def sound_settings():
+    return {"type": "VolumerControllers", "fields": {
+        "MusicSlider": PAUSE_CARD + "/MusicRow/MusicSlider", "SFXslider": PAUSE_CARD + "/SfxRow/SFXslider",
+        "MusicBtn": PAUSE_CARD + "/MusicRow/MusicBtn", "SFXBtn": PAUSE_CARD + "/SfxRow/SFXBtn",
+        "MusicEnableIcon": "Sprites/IconMusicOn", "MusicDisableIcon": "Sprites/IconMusicOff",
+        "SFXEnableIcon": "Sprites/IconSfxOn", "SFXDisableIcon": "Sprites/IconSfxOff",
+        "Music": "SoundManager/Music", "muscAudiSource": "SoundManager/Music",
+        "Musics": ["Music/Track%d" % i for i in range(7)], "sfx": ["SoundManager/" + n for n in EFFECT_SOURCES]}}
+
+
+def pause_sound_rows():
+    def row(name, y, button, icon, op, slider, slider_op, value):
+        path = PAUSE_CARD + "/" + name
+        return {"name": name, "components": [rect((0, y - 0.06), (1, y + 0.06))], "children": [
+            icon_button(button, icon, (0.17, 0.5), "SoundManager", op, base="Sprites/ButtonRoundGreen", size=130),
+            volume_slider(slider, path + "/" + slider, (0.6, 0.5), (560, 110), value, "SoundManager", slider_op)]}
+    return [row("MusicRow", 0.33, "MusicBtn", "Sprites/IconMusicOn", "musicDisableFn", "MusicSlider", "MusicControl", MUSIC_VOLUME),
+            row("SfxRow", 0.17, "SFXBtn", "Sprites/IconSfxOn", "SFXDisableFn", "SFXslider", "SfxController", 1.0)]
 
 
 def banner_timer():

@@ -180,3 +180,20 @@ def skin_rewarded(name, path, caption_text, ad_caption, at, rewards, tone="green
         elif child["name"] == "Status":
             child["components"][1]["fields"]["color"] = list(status_color)
     return b
+
+
+def volume_slider(name, path, at, size, value, target, operation):
+    """A horizontal 0..1 slider at path: a tall touch zone over a track, a fill and a handle;
+    each change runs target's operation."""
+    x, y = at
+    w, h = size
+    knob = h * 0.45
+    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)),
+                                         {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": value,
+                                                                       "fillRect": path + "/Fill", "handleRect": path + "/Handle",
+                                                                       "onValueChanged": [{"target": target, "operation": operation}]}}],
+            "children": [
+                {"name": "Track", "components": [rect((0, 0.5), (1, 0.5), (0, -h * 0.2), (0, h * 0.2)), sprite_image("Sprites/SliderTrack", raycast=False)]},
+                {"name": "Fill", "components": [rect((0, 0.5), (value, 0.5), (0, -h * 0.2), (0, h * 0.2)), sprite_image("Sprites/SliderFill", raycast=False)]},
+                {"name": "Handle", "components": [rect((value, 0.5), (value, 0.5), (-knob, -knob), (knob, knob)), sprite_image("Sprites/SliderHandle", raycast=False)]},
+            ]}

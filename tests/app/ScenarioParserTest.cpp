@@ -98,7 +98,16 @@ const BrokenCase kBroken[] = {
     {"TwoExpectations", R"({"steps":[{"expect":{"scene":"A","absent":"k"}}]})",
      R"(scenario: step 1: an "expect" checks one thing, but this one has "absent" and "scene")"},
     {"UnknownExpectation", R"({"steps":[{"expect":{"colour":"red"}}]})",
-     R"(scenario: step 1: an "expect" needs one of active, text, store, absent, log, position, tag, scene (unknown key "colour"))"},
+     R"(scenario: step 1: an "expect" needs one of active, text, store, absent, log, position, tag, scene, sound, sprite (unknown key "colour"))"},
+    {"SoundWithNothingToCheck", R"({"steps":[{"expect":{"sound":"SoundManager/Music"}}]})",
+     R"(scenario: step 1: a "sound" expectation needs "volume", "clip" or "playing")"},
+    {"SoundVolumeAboveOne", R"({"steps":[{"expect":{"sound":"SoundManager/Music","volume":2}}]})",
+     R"(scenario: step 1: "volume" must be a number from 0 to 1)"},
+    {"SpriteWithoutEquals", R"({"steps":[{"expect":{"sprite":"Canvas/Icon"}}]})",
+     R"(scenario: step 1: a "sprite" expectation needs "equals" (a string))"},
+    {"AfterNotAName", R"({"after":3,"steps":[]})", R"(scenario: step 0: "after" must be a non-empty string)"},
+    {"AfterOutsideTheFolder", R"({"after":"../x","steps":[]})",
+     R"(scenario: step 0: "after" must name a scenario of the same folder, without / or a leading .)"},
     {"ControlBytesInAKeyAreEscaped", "{\"steps\":[{\"press\":\"A\",\"\\u001b[2J\":1}]}",
      R"(scenario: step 1: unknown key "\u001b[2J" in a "press" step)"},
     // Malformed and hostile text.
@@ -110,6 +119,24 @@ const BrokenCase kBroken[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenario, BrokenScenario, ::testing::ValuesIn(kBroken), [](const auto& info) { return info.param.name; });
+
+TEST(ScenarioParser, SoundAndSpriteExpectationsAndTheScenarioBefore) {
+    ParsedScenario p = ParseScenario(R"({"after": "settings-volumes-set", "steps": [
+        {"expect": {"sound": "SoundManager/Music", "volume": 0.25, "clip": "Music/Track2", "playing": true}},
+        {"expect": {"sound": "SoundManager/SFX", "playing": false}},
+        {"expect": {"sprite": "Canvas/B/Icon", "equals": "Sprites/IconSfxOff"}}]})");
+    ASSERT_TRUE(p.ok()) << Faults(p);
+    EXPECT_EQ(p.scenario.after, "settings-volumes-set");
+    const auto& full = std::get<step::ExpectSound>(p.scenario.steps.at(0));
+    EXPECT_EQ(full.volume, 0.25f);
+    EXPECT_EQ(full.clip, "Music/Track2");
+    EXPECT_EQ(full.playing, true);
+    const auto& quiet = std::get<step::ExpectSound>(p.scenario.steps.at(1));
+    EXPECT_FALSE(quiet.volume);
+    EXPECT_FALSE(quiet.clip);
+    EXPECT_EQ(quiet.playing, false);
+    EXPECT_EQ(std::get<step::ExpectSprite>(p.scenario.steps.at(2)).equals, "Sprites/IconSfxOff");
+}
 
 TEST(ScenarioParser, EveryFaultOfAFileIsListedInOrder) {
     ParsedScenario p = ParseScenario(R"({"steps":[{"frames":-1},{"frames":1},{"dragUi":"A","by":[1],"frames":0}]})");

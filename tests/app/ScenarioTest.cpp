@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/ScenarioParser.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestEngine.h"
 
@@ -30,11 +31,33 @@ std::vector<std::string> ShippedScenarios() {
 
 class ShippedScenario : public ::testing::TestWithParam<std::string> {};
 
+namespace {
+
+// A scenario that goes on "after" another runs that one first on the same data folder: two runs
+// of the program, so what the second sees is what the first stored and the start applied again.
+std::vector<std::string> RunChain(const std::string& name) {
+    std::vector<std::string> chain{name};
+    for (int i = 0; i < 8; ++i) {
+        std::string error;
+        auto text = app::ReadScenarioFile(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios" / (chain.front() + ".json"), error);
+        if (!text) break;
+        auto parsed = app::ParseScenario(*text);
+        if (!parsed.scenario.after) break;
+        chain.insert(chain.begin(), *parsed.scenario.after);
+    }
+    return chain;
+}
+
+} // namespace
+
 TEST_P(ShippedScenario, EveryExpectationHolds) {
     rc::test::TempDir data;
-    Result r = RunScenarioFile(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios" / (GetParam() + ".json"), data.path());
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(r.out.find("scenario: step"), std::string::npos) << r.out;
+    for (const std::string& name : RunChain(GetParam())) {
+        SCOPED_TRACE(name);
+        Result r = RunScenarioFile(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios" / (name + ".json"), data.path());
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.out.find("scenario: step"), std::string::npos) << r.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedScenario, ::testing::ValuesIn(ShippedScenarios()),
