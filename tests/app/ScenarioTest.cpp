@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "app/ScenarioParser.h"
@@ -19,10 +21,23 @@ Result RunScenarioFile(const std::filesystem::path& scenario, const std::filesys
                                 (content.empty() ? "" : " --content " + rc::test::Quote(content)));
 }
 
+std::optional<std::string> After(const std::string& name) {
+    std::string error;
+    auto text = app::ReadScenarioFile(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios" / (name + ".json"), error);
+    if (!text) return std::nullopt;
+    return app::ParseScenario(*text).scenario.after;
+}
+
+// A scenario that another goes on "after" runs as the first part of that one's chain, not again
+// on its own.
 std::vector<std::string> ShippedScenarios() {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios"))
         if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::set<std::string> continued;
+    for (const std::string& n : names)
+        if (auto before = After(n)) continued.insert(*before);
+    std::erase_if(names, [&](const std::string& n) { return continued.count(n) > 0; });
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -38,12 +53,9 @@ namespace {
 std::vector<std::string> RunChain(const std::string& name) {
     std::vector<std::string> chain{name};
     for (int i = 0; i < 8; ++i) {
-        std::string error;
-        auto text = app::ReadScenarioFile(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios" / (chain.front() + ".json"), error);
-        if (!text) break;
-        auto parsed = app::ParseScenario(*text);
-        if (!parsed.scenario.after) break;
-        chain.insert(chain.begin(), *parsed.scenario.after);
+        auto before = After(chain.front());
+        if (!before) break;
+        chain.insert(chain.begin(), *before);
     }
     return chain;
 }
@@ -67,6 +79,15 @@ INSTANTIATE_TEST_SUITE_P(Content, ShippedScenario, ::testing::ValuesIn(ShippedSc
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return n;
                          });
+
+// The second run of the settings chain holds only because the first one stored its choices and
+// the restart applied them again: on a fresh data folder it sees the scene's own volume.
+TEST(Scenario, AScenarioAfterAnotherNeedsWhatThatOneStored) {
+    rc::test::TempDir data;
+    Result r = RunScenarioFile(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios" / "settings-volumes-restart.json", data.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("scenario: step 2: expected 'SoundManager/Music' at volume 0.25, saw 0.7\n"), std::string::npos) << r.out;
+}
 
 TEST(Scenario, AFailedExpectationNamesTheStepAndWhatWasSeen) {
     rc::test::TempDir data;
