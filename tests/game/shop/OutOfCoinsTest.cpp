@@ -8,6 +8,7 @@
 #include "game/shop/NoBalls.h"
 #include "game/shop/OutOfCoins.h"
 #include "tests/game/shop/ShopRig.h"
+#include "tests/support/RunProgram.h"
 
 using rc::GameObject;
 
@@ -174,6 +175,30 @@ TEST(NoBalls, ShowsThePictureOfTheBallCurrentInTheShop) {
     r.Right();
     go->SetActive(true);
     EXPECT_EQ(image->sprite, "Sprites/Balls/Ball5") << "chosen again at each opening";
+}
+
+} // namespace
+
+namespace {
+
+// The shortfall panel's content faults, in a content folder of one scene.
+TEST(ShortfallContentCheck, NamesAMissingBallPictureAndAWrongTitleCount) {
+    rc::test::TempDir dir;
+    dir.Write("content/scenes/Menu.json", R"({"objects": [{"name": "NoCoins", "components": [
+        {"type": "OutOfCoins", "fields": {"Titles": ["ONE", "TWO"]}},
+        {"type": "NoBalls", "fields": {"balls": ["Sprites/Balls/Ball0", "Sprites/Balls/NoSuchBall"]}}]}]})");
+    std::filesystem::create_directories(dir.path() / "content/resources/Sprites");
+    std::filesystem::create_directory_symlink(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "resources/Sprites/Balls",
+                                              dir.path() / "content/resources/Sprites/Balls");
+    rc::test::ProgramResult r = rc::test::RunProgram("--check-content --content " + rc::test::Quote(dir.path() / "content"));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    const std::string file = (dir.path() / "content/scenes/Menu.json").string();
+    EXPECT_NE(r.out.find("error: " + file + ": /objects/0/components/0/fields/Titles: expected 3 titles: advert offer, bundle offer, granted\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("error: " + file + ": /objects/0/components/1/fields/balls/1: no sprite 'Sprites/Balls/NoSuchBall'"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("fields/balls/0"), std::string::npos) << "the shipped picture loads: " << r.out;
 }
 
 } // namespace
