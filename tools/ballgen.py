@@ -71,21 +71,22 @@ assert len(LOOKS) == 14
 
 # ---------------------------------------------------------------- geometry
 
-def shell(kind, size, radius, slices=48):
+def shell(kind, size, radius, slices=96):
     """Vertices and outward-wound triangles of one shell shape around +y."""
     def at(lat, lon):
         la, lo = math.radians(lat), math.radians(lon)
         return (radius * math.cos(la) * math.sin(lo), radius * math.sin(la), radius * math.cos(la) * math.cos(lo))
 
     if kind == "cap":
-        lats = [90 - size * i / max(2, int(size / 6)) for i in range(max(2, int(size / 6)) + 1)]
+        rings = max(3, int(size / 4))
+        lats = [90 - size * i / rings for i in range(rings + 1)]
         lons = [360 * j / slices for j in range(slices + 1)]
     elif kind == "band":
-        lats = [size - 2 * size * i / 3 for i in range(4)]
+        lats = [size - 2 * size * i / 6 for i in range(7)]
         lons = [360 * j / slices for j in range(slices + 1)]
     else:  # lune
-        lats = [90 - 180 * i / 24 for i in range(25)]
-        n = max(2, int(size / 7.5))
+        lats = [90 - 180 * i / 36 for i in range(37)]
+        n = max(4, int(size / 3.75))
         lons = [-size / 2 + size * j / n for j in range(n + 1)]
     verts, index = [], {}
 

@@ -97,9 +97,11 @@ void ballSelection::EndMove(Move move) {
         if (rc::GameObject* b = Ball(i)) b->transform().SetLocalPosition(targets_[i]);
     moving_ = Move::None;
     isMoving = false;
+    // The start glide sets x before the price is read: read after, the label would show the
+    // first ball's price under the chosen one.
+    if (move == Move::Start) x = BallCatalog::Chosen(Prefs(engine()));
     Pricing();
     touched = true;
-    if (move == Move::Start) x = BallCatalog::Chosen(Prefs(engine()));
     CheckBuyButton();
     if (x == kNewBallIndex) Show(NewBall, !Prefs(engine()).HasKey(Prefs::Composite(StoredKeys::BallSelectedPrefix, kNewBallIndex)));
 }

@@ -49,7 +49,8 @@ def objects():
     balls = []
     for i in range(len(ballgen.LOOKS)):
         ball = ballgen.template(i)
-        ball["transform"] = {"position": [0, 0, -3 * i], "scale": [BALL_SCALE] * 3}
+        # Turned back against the row, so each ball faces the camera as its picture does.
+        ball["transform"] = {"position": [0, 0, -3 * i], "rotation": [0, 90, 0], "scale": [BALL_SCALE] * 3}
         balls.append(ball)
     backdrop = {"name": "Backdrop", "transform": {"position": [0, 1.6, -2.2], "rotation": [10, 0, 0], "scale": [9, 9, 1]},
                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "quad", "color": [0.2, 0.24, 0.5, 1], "castShadows": False}}]}

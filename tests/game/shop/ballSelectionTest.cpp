@@ -117,6 +117,7 @@ TEST(Shop, TheStartGlideEndsOnTheChosenBall) {
         p.SetInt("ballSelected", 4);
     });
     EXPECT_EQ(r.shop->x, 4);
+    EXPECT_EQ(r.priceText->text, "9000") << "the chosen ball's price";
     for (int i = 0; i < game::BallCatalog::kCount; ++i)
         EXPECT_EQ(r.balls[static_cast<size_t>(i)]->transform().localPosition(), rc::Vec3(0, 1, -3.f * static_cast<float>(i) + 12)) << i;
     EXPECT_TRUE(ShopRig::Shown(r.play));
