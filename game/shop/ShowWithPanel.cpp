@@ -2,6 +2,8 @@
 
 namespace game {
 
-void ShowWithPanel::Register(rc::TypeRegistry& types) { types.Add<ShowWithPanel>("ShowWithPanel").Field("objects", &ShowWithPanel::objects); }
+void ShowWithPanel::Register(rc::TypeRegistry& types) {
+    types.Add<ShowWithPanel>("ShowWithPanel").Field("objects", &ShowWithPanel::objects).Field("hidden", &ShowWithPanel::hidden);
+}
 
 } // namespace game

@@ -5,11 +5,13 @@
 
 namespace game {
 
-// Keeps objects outside a canvas panel (the shop's 3D carousel) shown exactly while the panel
-// is: whatever opens or closes the panel opens or closes them too.
+// Ties objects outside a canvas panel to the panel: `objects` (the shop's 3D carousel) show
+// exactly while the panel does, and `hidden` (an overlay the panel replaces, such as the
+// menu's coin label) are hidden while it shows and shown again when it closes.
 class ShowWithPanel : public rc::Behaviour {
 public:
     std::vector<rc::Ref<rc::GameObject>> objects;  // = none  shown with this object, hidden with it
+    std::vector<rc::Ref<rc::GameObject>> hidden;   // = none  hidden with this object, shown without it
 
     void OnEnable() override { Set(true); }
     void OnDisable() override { Set(false); }
@@ -20,6 +22,8 @@ private:
     void Set(bool on) {
         for (const auto& go : objects)
             if (go) go->SetActive(on);
+        for (const auto& go : hidden)
+            if (go) go->SetActive(!on);
     }
 };
 

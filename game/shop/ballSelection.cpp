@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "game/common/PlayerHolder.h"
 #include "game/common/Prefs.h"
+#include "game/progress/MainMenuScript.h"
 #include "game/progress/StoredKeys.h"
 #include "game/shop/BallCatalog.h"
 #include "game/sound/Audio.h"
@@ -267,11 +268,20 @@ void ballSelection::OnMouseDrag() {
 }
 
 // The menu controller's parts the shop uses: its loading panel and its coin label's animator.
-void ballSelection::ShowLoadingPanel(bool /*on*/) {}
+// Without a menu controller (a shop on its own in a test) both are left alone.
+void ballSelection::ShowLoadingPanel(bool on) {
+    MainMenuScript* menu = MainMenuScript::instance.get();
+    if (menu && menu->Loadingpanel) menu->Loadingpanel->SetActive(on);
+}
 
 void ballSelection::FireCoinShortAnimations() {
     if (Lock)
         if (auto* anim = Lock->GetComponent<rc::Animator>()) anim->SetTrigger("LockAnim");
+    // The menu's balance jolts; so does the shop's own, which is the one on screen in the shop.
+    MainMenuScript* menu = MainMenuScript::instance.get();
+    for (rc::Text* label : {menu ? menu->TotalCoins.get() : nullptr, TotalCoins.get()})
+        if (label)
+            if (auto* anim = label->gameObject().GetComponent<rc::Animator>()) anim->SetTrigger("NoCoinAnim");
 }
 
 void ballSelection::Register(rc::TypeRegistry& types) {

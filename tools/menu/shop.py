@@ -8,6 +8,8 @@ CAROUSEL = "ShopCarousel"
 ROW = CAROUSEL + "/Row"
 NO_COINS = SHOP + "/NoCoins"
 MAIN_BUTTONS = "Canvas/MainButtons"
+# The menu's balance overlay: the shop shows its own label instead, which follows purchases.
+MENU_COINS = "Canvas/CoinPill"
 
 # The row of balls sits in front of the menu camera (at (0, 3, -8), 10 degrees down): its
 # current-ball place is 3.5 units along the view, and the row is turned to run across the view
@@ -64,15 +66,18 @@ def objects():
 # ---------------------------------------------------------------- the shop panel
 
 def top_bar():
-    close = control("Close", "Sprites/ButtonRound", (0.09, 0.5), (150, 150),
-                    [(SHOP + "/TopBar/Close", "Switch")], [picture("Icon", "Sprites/IconBack", (0.5, 0.5), (90, 90))],
-                    extra=[{"type": "PanelSwitch", "fields": {"hide": [SHOP]}}])
-    coins = picture("CoinPill", "Sprites/PanelDark", (0.5, -0.45), (400, 120), children=[
-        picture("Coin", "Sprites/Coin", (0.16, 0.5), (90, 90)),
-        label("TotalCoins", "0", (0.6, 0.5), (280, 100), 60, align="MiddleLeft")])
-    return {"name": "TopBar", "components": [box(0.5, 0.95, 1080, 190)], "children": [
-        picture("Ribbon", "Sprites/Header", (0.5, 0.5), (760, 170), children=[caption("Title", "BALL SHOP", (0.5, 0.55), (600, 120), 76)]),
-        close, coins]}
+    close = control("Close", "Sprites/ButtonRound", (0.09, 0.5), (140, 140),
+                    [(SHOP + "/TopBar/Close", "Switch")], [picture("Icon", "Sprites/IconBack", (0.5, 0.5), (84, 84))],
+                    extra=[{"type": "PanelSwitch", "fields": {"hide": [SHOP], "show": [MAIN_BUTTONS]}}])
+    # Styled as the menu's balance, which it stands in for while the shop is open.
+    coins = picture("CoinPill", "Sprites/PanelDark", (0.8, 0.5), (380, 124), children=[
+        picture("Coin", "Sprites/Coin", (0.16, 0.5), (104, 104)),
+        {"name": "TotalCoins", "components": [rect((0.32, 0), (0.96, 1)),
+                                              {"type": "Text", "fields": {"text": "0", "fontSize": 64, "color": [1, 0.88, 0.3, 1],
+                                                                          "alignment": "MiddleCenter", "raycastTarget": False}},
+                                              {"type": "Animator", "fields": {"controller": "Anims/MenuCoinsShake"}}]}])
+    ribbon = picture("Ribbon", "Sprites/Header", (0.5, -0.35), (720, 150), children=[caption("Title", "BALL SHOP", (0.5, 0.55), (600, 110), 72)])
+    return {"name": "TopBar", "components": [box(0.5, 0.955, 1080, 150)], "children": [close, coins, ribbon]}
 
 
 def carousel_controls():
@@ -84,9 +89,13 @@ def carousel_controls():
         picture("Lock", "Sprites/IconLock", (0.5, 0.5), (96, 96),
                 extra=[{"type": "Animator", "fields": {"controller": "Anims/ShopLock"}}])]))
     out.append(picture("comingSoon", "Sprites/ComingSoon", (0.5, 0.6), (900, 300), active=False))
-    out.append(picture("noMoreCoins", "Sprites/PanelDark", (0.5, 0.41), (640, 110), active=False, children=[
-        caption("Text", "NOT ENOUGH COINS", size=(620, 100), font=52, color=(1, 0.55, 0.45, 1))]))
     return out
+
+
+def no_more_coins():
+    # Drawn over the shortfall panel, which opens with it, just below its card.
+    return picture("noMoreCoins", "Sprites/PanelDark", (0.5, 0.16), (640, 110), active=False, children=[
+        caption("Text", "NOT ENOUGH COINS", size=(620, 100), font=52, color=(1, 0.55, 0.45, 1))])
 
 
 def bottom_controls():
@@ -160,9 +169,9 @@ def shop_fields():
 def canvas():
     return [{"name": "Shop", "active": False,
              "components": [rect((0, 0), (1, 1)), {"type": "ballSelection", "fields": shop_fields()},
-                            {"type": "ShowWithPanel", "fields": {"objects": [CAROUSEL]}}],
+                            {"type": "ShowWithPanel", "fields": {"objects": [CAROUSEL], "hidden": [MENU_COINS]}}],
              "children": [touch_area(), top_bar()]
-             + carousel_controls() + bottom_controls() + [no_coins()]}]
+             + carousel_controls() + bottom_controls() + [no_coins(), no_more_coins()]}]
 
 
 def back_actions():

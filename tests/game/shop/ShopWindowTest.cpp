@@ -50,8 +50,13 @@ void OpenShopCopy(const fs::path& dst, bool shortfall) {
         if (e.path().filename() != "Main Menu.json") fs::create_symlink(e.path(), dst / "scenes" / e.path().filename());
     nlohmann::json doc = nlohmann::json::parse(std::ifstream(src / "scenes" / "Main Menu.json"));
     for (auto& object : doc["objects"]) {
+        // The menu would show its main buttons at its start; the shop's button hides them.
+        if (object.contains("components"))
+            for (auto& component : object["components"])
+                if (component["type"] == "MainMenuScript") component["fields"].erase("allButtons");
         if (object["name"] != "Canvas") continue;
         for (auto& panel : object["children"]) {
+            if (panel["name"] == "MainButtons") panel["active"] = false;
             if (panel["name"] != "Shop") continue;
             panel["active"] = true;
             for (auto& child : panel["children"])
@@ -132,7 +137,7 @@ TEST_F(ShopWindow, IsNotBlankAndHasManyColours) {
 }
 
 TEST_F(ShopWindow, ShowsTheTitleTheFirstBallOnItsBackdropAndThePlayControl) {
-    EXPECT_GT(shot().Count(170, 25, 370, 72, White), 150) << "the BALL SHOP title on its ribbon";
+    EXPECT_GT(shot().Count(170, 80, 370, 115, White), 150) << "the BALL SHOP title on its ribbon";
     EXPECT_GT(shot().Count(220, 330, 320, 430, Red), 2000) << "ball 0, red, in the middle";
     EXPECT_GT(shot().Count(0, 540, 30, 620, Blue), 1500) << "the carousel's backdrop at the left edge";
     EXPECT_GT(shot().Count(500, 340, 540, 420, Blue), 300) << "the next ball peeks in at the right edge";
