@@ -7,9 +7,9 @@ SHOP = "Canvas/Shop"
 CAROUSEL = "ShopCarousel"
 ROW = CAROUSEL + "/Row"
 NO_COINS = SHOP + "/NoCoins"
+# The menu's main buttons and balance, hidden while the shop is open: the carousel shows through
+# the shop panel, and the shop's own balance, which follows purchases, stands in for the menu's.
 MAIN_BUTTONS = "Canvas/MainButtons"
-# The menu's balance overlay: the shop shows its own label instead, which follows purchases.
-MENU_COINS = "Canvas/CoinPill"
 
 # The row of balls sits in front of the menu camera (at (0, 3, -8), 10 degrees down): its
 # current-ball place is 3.5 units along the view, and the row is turned to run across the view
@@ -68,7 +68,7 @@ def objects():
 def top_bar():
     close = control("Close", "Sprites/ButtonRound", (0.09, 0.5), (140, 140),
                     [(SHOP + "/TopBar/Close", "Switch")], [picture("Icon", "Sprites/IconBack", (0.5, 0.5), (84, 84))],
-                    extra=[{"type": "PanelSwitch", "fields": {"hide": [SHOP], "show": [MAIN_BUTTONS]}}])
+                    extra=[{"type": "PanelSwitch", "fields": {"hide": [SHOP]}}])
     # Styled as the menu's balance, which it stands in for while the shop is open.
     coins = picture("CoinPill", "Sprites/PanelDark", (0.8, 0.5), (380, 124), children=[
         picture("Coin", "Sprites/Coin", (0.16, 0.5), (104, 104)),
@@ -169,7 +169,7 @@ def shop_fields():
 def canvas():
     return [{"name": "Shop", "active": False,
              "components": [rect((0, 0), (1, 1)), {"type": "ballSelection", "fields": shop_fields()},
-                            {"type": "ShowWithPanel", "fields": {"objects": [CAROUSEL], "hidden": [MENU_COINS]}}],
+                            {"type": "ShowWithPanel", "fields": {"objects": [CAROUSEL], "hidden": [MAIN_BUTTONS]}}],
              "children": [touch_area(), top_bar()]
              + carousel_controls() + bottom_controls() + [no_coins(), no_more_coins()]}]
 
