@@ -6,7 +6,6 @@ from uikit import INK, icon_button, label, rect, skin_card, source, sprite_image
 
 PANEL = "Canvas/Settings"
 CARD = PANEL + "/Card"
-MAIN_BUTTONS = "Canvas/MainButtons"
 MANAGER = "MusicManager"
 BOX = ((0.06, 0.2), (0.94, 0.78))  # the card, in fractions of the screen
 MUSIC_VOLUME = 0.7           # the music source's own volume: under the effects, as players expect
@@ -56,17 +55,11 @@ def chooser():
             "children": [label("Caption", "Music track", (0.5, 1.05), (760, 70), 52, INK), bg]}
 
 
-def main_buttons_shown():
-    """The main buttons group, once the main screen has one (the panel brings it back)."""
-    from menu import main
-    return [MAIN_BUTTONS] if any(o.get("name") == MAIN_BUTTONS.split("/")[-1] for o in main.canvas()) else []
-
-
 def close_button():
-    """Back to the main buttons: the close control and the back key both switch the panels."""
+    """Closes the panel over the main buttons; the back key runs the same switch."""
     b = icon_button("Close", "Sprites/IconClose", (0.95, 0.985), PANEL + "/Card/Close", "Switch",
                     base="Sprites/ButtonRoundOrange", size=130)
-    b["components"].append({"type": "PanelSwitch", "fields": {"show": main_buttons_shown(), "hide": [PANEL]}})
+    b["components"].append({"type": "PanelSwitch", "fields": {"hide": [PANEL]}})
     return b
 
 
