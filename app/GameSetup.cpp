@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/anim/TweenSystem.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Clipboard.h"
@@ -89,6 +90,10 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     game::RegisterGameTypes(engine.types());
     game::AdSetting::RegisterLoader(engine.resources());
     game::RegisterGameResources(engine.resources());
+    // The prototype rig's scene comes after the player's scenes, whose build indices stay.
+    std::vector<std::string> scenes = engine.scenes().buildList();
+    scenes.push_back("Prototype");
+    engine.scenes().SetBuildList(std::move(scenes));
 }
 
 std::unique_ptr<rc::Engine> CreateGame(const RunOptions& options, rc::Log& log) {

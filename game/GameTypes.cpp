@@ -28,6 +28,8 @@
 #include "game/progress/InternetAvailabilityCheck.h"
 #include "game/progress/MainMenuScript.h"
 #include "game/progress/RateShareMore.h"
+#include "game/play/PrototypeTypes.h"
+#include "game/scenery/SceneryTypes.h"
 #include "game/sound/NewVolumerControllers.h"
 #include "game/shop/NoBalls.h"
 #include "game/shop/OutOfCoins.h"
@@ -70,6 +72,8 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     InternetAvailabilityCheck::Register(types);
     RateShareMore::Register(types);
     BackKeyHandler::Register(types);
+    RegisterSceneryTypes(types);
+    RegisterPrototypeTypes(types);
 }
 
 void RegisterGameResources(rc::Resources& resources) { AppLinks::RegisterLoader(resources); }
