@@ -25,7 +25,19 @@ COLORS = {
     "fruit": [0.95, 0.5, 0.1, 1], "bomb": [0.12, 0.12, 0.14, 1], "car": [0.85, 0.15, 0.15, 1], "pin": [0.95, 0.95, 0.95, 1],
     "hurdle": [0.8, 0.25, 0.55, 1], "lift": [0.9, 0.75, 0.3, 1], "damp": [0.2, 0.85, 0.85, 1], "plank": [0.6, 0.45, 0.3, 1],
     "finish": [1.0, 1.0, 1.0, 1], "banner": [0.95, 0.2, 0.2, 1], "beachball": [0.2, 0.6, 1.0, 1],
+    "slider": [0.95, 0.55, 0.15, 1], "piston": [0.55, 0.3, 0.75, 1], "cannon": [0.22, 0.24, 0.28, 1], "shot": [0.1, 0.1, 0.12, 1],
+    "ghost": [0.92, 0.95, 1.0, 1], "cloud": [1.0, 1.0, 1.0, 1], "pole": [0.85, 0.85, 0.8, 1], "flag": [0.95, 0.2, 0.3, 1],
+    "board": [0.2, 0.45, 0.9, 1], "mill": [0.8, 0.78, 0.72, 1], "blade": [0.95, 0.95, 0.95, 1], "toy": [0.98, 0.8, 0.2, 1],
+    "moon": [0.95, 0.9, 0.6, 1], "tower": [0.5, 0.5, 0.55, 1],
 }
+LINEAR = {"keys": [[0, 0], [1, 1]]}
+EASE = {"keys": [[0, 0, 0, 0], [1, 1, 0, 0]]}  # starts and ends at rest
+KINEMATIC = {"isKinematic": True, "useGravity": False}
+PISTON_AMPLITUDE = 2  # the bob runs between world heights -2 and +2 (a whole number of units)
+PISTON_DROP = 1.5     # the block hangs this far below its bobbing anchor: it clears the track for most of the cycle
+SHOT = "Props/CannonBall"
+CANNON_SEQUENCE = "Timelines/CannonShot"
+CANNON_PERIOD = 3.0   # seconds between shots of one cannon
 
 
 def look(mesh, color):
@@ -100,6 +112,7 @@ class Course:
 
     def checkpoint(self):
         # On a flat pad of its own, so a ball put back there stays put.
+        self.flag()
         self.floor(4)
         self.z += 2
         name = self.uid("CheckPoint")
@@ -158,8 +171,15 @@ class Course:
         self.props("Damp", n, (1.5, 0.3, 1.5), shade="damp")
 
     def hurdles(self):
-        self.parts.append(sphere(self.uid("SphereHurdle"), (self.rng.choice([-1.5, 1.5]), self.y + 0.8, self.z + 3), 0.8, "SphereHurdle", shown="hurdle"))
-        self.parts.append(box(self.uid("Pendulum"), (0, self.y + 2.2, self.z + 6), (1.5, 1.0, 0.4), "pendulum", shown="hurdle"))
+        # A ball that rolls to and fro across one side of the lane, and a swinging pendulum.
+        x = self.rng.choice([-1.5, 1.5])
+        a, b = [x, self.y + 0.8, self.z + 3], [x * 0.2, self.y + 0.8, self.z + 3]
+        roll = {"type": "PropAnim", "fields": {"move": True, "pointA": a, "pointB": b, "forwardDuration": 1.2, "backwardDuration": 1.2,
+                                               "forwardCurve": EASE, "backwardCurve": EASE, "initialDelay": 0.4, "finalDelay": 0.4}}
+        self.parts.append(sphere(self.uid("SphereHurdle"), a, 0.8, "SphereHurdle", body=KINEMATIC, extra=[roll], shown="hurdle"))
+        self.z += 2
+        self.swinging()
+        self.z -= 2
 
     def blocker(self):
         # A crate in the middle of the lane: the ball has to go round it.
@@ -181,6 +201,186 @@ class Course:
         self.parts.append(box(self.uid("PinZone"), (0, self.y + 1, self.z + 3), (WIDTH, 2, 2), "bowlingPinn", trigger=True))
         for i, x in enumerate((-1, 0, 1)):
             self.parts.append(box(self.uid("Pin"), (x, self.y + 0.5, self.z + 3.5 + (i % 2) * 0.5), (0.3, 1.0, 0.3), "BoxSound", body={"mass": 0.3}, shown="pin"))
+
+    # Moving obstacles. Each leaves a way through that a player finds by timing it, and runs
+    # between low rails, so a knock costs time rather than a life.
+
+    def rails(self, length):
+        for side in (-1, 1):
+            self.parts.append(box(self.uid("Rail"), (side * (WIDTH / 2 + 0.2), self.y + RIM_HEIGHT / 2, self.z + length / 2),
+                                  (0.4, RIM_HEIGHT, length), shown="pole"))
+
+    def sliders(self, n, speed=1.6, pause=0.6):
+        """Blocks sliding across the lane, pausing at each side: the far side is open then."""
+        reach = WIDTH / 2 - 0.9
+        for i in range(n):
+            z = self.z + 3 + i * 5
+            side = 1 if i % 2 else -1
+            a, b = [-side * reach, self.y + 0.5, z], [side * reach, self.y + 0.5, z]
+            anim = {"type": "PropAnim", "fields": {"move": True, "pointA": a, "pointB": b, "forwardDuration": speed, "backwardDuration": speed,
+                                                   "forwardCurve": EASE, "backwardCurve": EASE, "initialDelay": pause, "finalDelay": pause}}
+            self.parts.append(box(self.uid("Slider"), a, (1.4, 1.0, 1.0), "BoxSound", body=KINEMATIC, extra=[anim], shown="slider"))
+        self.floor(3 + n * 5)
+        self.rails(3 + n * 5)
+        self.z += 3 + n * 5
+
+    def swinging(self):
+        """A pendulum swinging across the lane from a frame over it."""
+        z = self.z + 4
+        top = self.y + 4.6
+        arm = box("Arm", (0, -2.6, 0), (0.7, 3.2, 0.7), "pendulum", body=KINEMATIC, shown="hurdle")
+        swing = {"type": "PropAnim", "fields": {"rotate": True, "rotA": [0, 0, -55], "rotB": [0, 0, 55], "fDuration": 1.4, "bDuration": 1.4,
+                                                "fCurve": EASE, "bCurve": EASE, "iDelay": 0, "fDelay": 0}}
+        self.parts.append({"name": self.uid("Pendulum"), "transform": {"position": [0, round(top, 3), z]}, "components": [swing], "children": [arm]})
+        self.parts.append({"name": self.uid("PendulumBeam"), "transform": {"position": [0, round(top + 0.15, 3), z], "scale": [WIDTH + 1.2, 0.3, 0.3]},
+                           "components": [look("box", "pole")]})
+        for side in (-1, 1):
+            self.parts.append({"name": self.uid("PendulumPost"), "transform": {"position": [side * (WIDTH / 2 + 0.45), round(self.y + top / 2 - self.y / 2, 3), z],
+                               "scale": [0.3, round(top - self.y, 3), 0.3]}, "components": [look("box", "pole")]})
+        self.floor(8)
+        self.z += 8
+
+    def pulsers(self, n):
+        """Round bumpers at the lane's edges that swell and shrink."""
+        # At full size a bumper reaches a third of the way in from its edge: the middle stays open.
+        big = round(min(1.7, WIDTH * 0.3), 2)
+        small = round(big * 0.5, 2)
+        for i in range(n):
+            x = (1 if i % 2 else -1) * (WIDTH / 2 - big / 2 + 0.15)
+            z = self.z + 2 + i * 3
+            pulse = {"type": "PropAnim", "fields": {"scale": True, "scaleA": [small] * 3, "scaleB": [big] * 3, "fscaleDuration": 0.8,
+                                                    "bscaleDuration": 0.8, "fscaleCurve": EASE, "bscaleCurve": EASE, "iscaleDelay": 0.3 * i,
+                                                    "fscaleDelay": 0.4}}
+            o = sphere(self.uid("Pulser"), (x, self.y + 0.6, z), small / 2, "SphereHurdle", body=KINEMATIC, extra=[pulse], shown="hurdle")
+            self.parts.append(o)
+        self.floor(2 + n * 3)
+        self.rails(2 + n * 3)
+        self.z += 2 + n * 3
+
+    def pistons(self, n):
+        """Bars that rise through the track and sink again on one shared rhythm, making a quarter
+        turn when the level starts. Their bob is about world height 0, so they stand only where
+        the track top is at the start height."""
+        assert abs(self.y + 0.5) < 1e-6, "pistons bob about world height 0: put them before any climb or drop"
+        for i in range(n):
+            z = self.z + 2.5 + i * 4
+            bob = {"type": "HurdlesAnimation", "fields": {"y_movement": True, "_Amplitude": PISTON_AMPLITUDE, "rotateAngle": 90,
+                                                          "yRotationSpeed": 45}}
+            block = box("Block", (0, -PISTON_DROP, 0), (0.6, 1.0, WIDTH - 2.2), "BoxSound", body=KINEMATIC, shown="piston")
+            self.parts.append({"name": self.uid("Piston"), "transform": {"position": [0, 0, round(z, 3)]}, "components": [bob], "children": [block]})
+        self.floor(2 + n * 4)
+        self.rails(2 + n * 4)
+        self.z += 2 + n * 4
+
+    def cannons(self, length=18):
+        """Two cannons at the far end of a straight, one each side, rolling shots back down the
+        lane out of step."""
+        self.floor(length)
+        self.rails(length)
+        z = self.z + length - 1
+        for i, side in enumerate((-1, 1)):
+            x = side * (WIDTH / 2 - 0.7)
+            inward = -side * 4  # a little towards the middle, so shots cross the lane
+            muzzle = {"name": "Muzzle", "transform": {"position": [0, 0, 0.9]}}
+            barrel = {"name": "Barrel", "transform": {"position": [0, 0.35, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+                      "components": [], "children": [
+                          {"name": "Tube", "transform": {"position": [0, 0, 0.35], "rotation": [90, 0, 0], "scale": [0.55, 0.5, 0.55]},
+                           "components": [look("cylinder", "cannon")]}, muzzle]}
+            name = self.uid("Cannon")
+            self.parts.append({"name": name, "transform": {"position": [round(x, 3), self.y, round(z, 3)], "rotation": [0, 180 + inward, 0]},
+                               "components": [{"type": "PlayableDirector", "fields": {"playableAsset": CANNON_SEQUENCE, "playOnAwake": True,
+                                                                                      "extrapolationMode": "Loop"}},
+                                              {"type": "CannonAnimationController", "fields": {"startDelay": 1.0 + i * CANNON_PERIOD / 2}},
+                                              {"type": "ProjectileLauncher", "fields": {"projectile": SHOT, "muzzle": f"{self.name}/{name}/Barrel/Muzzle", "speed": 7}}],
+                               "children": [{"name": "Base", "transform": {"position": [0, 0.2, 0], "scale": [0.9, 0.4, 0.9]},
+                                             "components": [look("box", "cannon")]}, barrel]})
+        self.z += length
+
+    # Ambient movers: to be seen, not touched.
+
+    def windmill(self, side=1, ahead=4):
+        x = side * (WIDTH / 2 + 3)
+        z = self.z + ahead
+        blades = {"name": "Blades", "transform": {"position": [0, 3.2, -0.5], "rotation": [90, 0, 0]},
+                  "components": [{"type": "Rotatefan", "fields": {"speed": 2}}],
+                  "children": [{"name": "Blade" + str(k), "transform": {"rotation": [0, 45 * k, 0], "scale": [3.6, 0.08, 0.4]},
+                                "components": [look("box", "blade")]} for k in range(4)]}
+        self.parts.append({"name": self.uid("Windmill"), "transform": {"position": [x, self.y, z]},
+                           "children": [{"name": "Tower", "transform": {"position": [0, 1.6, 0], "scale": [0.8, 1.6, 0.8]},
+                                         "components": [look("cylinder", "mill")]}, blades]})
+
+    def clouds(self, n=3):
+        for i in range(n):
+            x = self.rng.uniform(-18, 18)
+            z = self.z + self.rng.uniform(0, 40)
+            y = self.y + self.rng.uniform(10, 15)
+            mark = self.uid("CloudStart")
+            self.parts.append({"name": mark, "transform": {"position": [0, 0, 0]}})
+            drift = {"type": "HurdlesAnimation", "fields": {"x_movement": True, "PerFrameMovement": round(self.rng.uniform(0.005, 0.015), 4)}}
+            self.parts.append({"name": self.uid("Cloud"), "transform": {"position": [round(x, 2), round(y, 2), round(z, 2)], "scale": [5, 1.4, 3]},
+                               "components": [look("sphere", "cloud"), {"type": "CloudsMovement", "fields": {"startPosition": f"{self.name}/{mark}"}}, drift]})
+
+    def billboard(self, side=-1, ahead=5):
+        x = side * (WIDTH / 2 + 2.5)
+        self.parts.append({"name": self.uid("Billboard"), "transform": {"position": [x, self.y + 2.4, self.z + ahead]},
+                           "components": [{"type": "billboard_", "fields": {"rotateY_only": True}}],
+                           "children": [{"name": "Board", "transform": {"scale": [3, 1.8, 0.15]}, "components": [look("box", "board")]},
+                                        {"name": "Leg", "transform": {"position": [0, -1.6, 0.1], "scale": [0.2, 1.5, 0.2]},
+                                         "components": [look("cylinder", "pole")]}]})
+
+    def ghost(self):
+        """A ghost drifting lazily after a wisp that floats to and fro over the course."""
+        z = self.z + 6
+        wisp = self.uid("Wisp")
+        float_ = {"type": "PropAnim", "fields": {"move": True, "pointA": [-WIDTH / 2 - 2, self.y + 3.5, z], "pointB": [WIDTH / 2 + 2, self.y + 4.5, z + 4],
+                                                 "forwardDuration": 3, "backwardDuration": 3, "forwardCurve": EASE, "backwardCurve": EASE,
+                                                 "initialDelay": 0.5, "finalDelay": 0.5}}
+        self.parts.append({"name": wisp, "transform": {"position": [-WIDTH / 2 - 2, self.y + 3.5, z], "scale": [0.2, 0.2, 0.2]},
+                           "components": [look("sphere", "moon"), float_]})
+        self.parts.append({"name": self.uid("Ghost"), "transform": {"position": [0, self.y + 4, z], "scale": [0.8, 1.1, 0.8]},
+                           "components": [look("capsule", "ghost"), {"type": "ghostMovement", "fields": {"_Speed": 1.2, "targetPosition": f"{self.name}/{wisp}"}}]})
+
+    def orbiter(self, side=1):
+        """A moon circling a tower beside the course, always facing it."""
+        x = side * (WIDTH / 2 + 6)
+        z = self.z + 6
+        tower = self.uid("Tower")
+        self.parts.append({"name": tower, "transform": {"position": [x, self.y + 2.5, z], "scale": [1, 5, 1]}, "components": [look("cylinder", "tower")]})
+        self.parts.append({"name": self.uid("Moon"), "transform": {"position": [x + 3, self.y + 5.5, z], "scale": [0.8, 0.8, 0.8]},
+                           "components": [look("sphere", "moon"), {"type": "LookAt", "fields": {"target": f"{self.name}/{tower}", "speedMod": 2}}]})
+
+    def toys(self, n=3):
+        """Loose toys the ball rolls through and knocks flying."""
+        for _ in range(n):
+            x = self.rng.choice([-1, 1]) * self.rng.uniform(0.8, WIDTH / 2 - 0.6)
+            z = self.z + self.rng.uniform(2, 7)
+            name = self.uid("Toy")
+            self.parts.append({"name": name, "layer": TRIGGER_LAYER, "transform": {"position": [round(x, 3), self.y + 0.35, round(z, 3)], "scale": [0.6, 0.6, 0.6]},
+                               "components": [{"type": "BoxCollider", "fields": {}},
+                                              {"type": "BoxCollider", "fields": {"isTrigger": True}},
+                                              {"type": "Rigidbody", "fields": {"mass": 1}}, look("box", "toy"),
+                                              {"type": "AbaDaba", "fields": {"rb": f"{self.name}/{name}", "explosionForce": 0.6, "playerTag": "myball"}}]})
+
+    def flag(self):
+        """A flag by the lane waving confetti until the ball goes by."""
+        x = WIDTH / 2 + 0.6
+        confetti = {"type": "ParticleSystem", "fields": {"playOnAwake": True, "loop": True, "duration": 1, "startLifetime": 1.2, "startSpeed": 1.5,
+                                                          "startSize": 0.12, "rateOverTime": 18, "startColor": [1, 0.3, 0.4, 1]}}
+        self.parts.append({"name": self.uid("Flag"), "layer": TRIGGER_LAYER, "transform": {"position": [0, self.y + 1.5, self.z + 1], "scale": [1, 1, 1]},
+                           "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [WIDTH, 3, 0.5]}},
+                                          {"type": "flag_particle_destroy", "fields": {"tag_": "myball"}}],
+                           "children": [{"name": "Confetti", "transform": {"position": [x, 1.6, 0]}, "components": [confetti]},
+                                        {"name": "Cloth", "transform": {"position": [x, 1.9, 0.4], "scale": [0.05, 0.5, 0.8]},
+                                         "components": [look("box", "flag")]},
+                                        {"name": "Pole", "transform": {"position": [x, 0.6, 0], "scale": [0.08, 1.8, 0.08]},
+                                         "components": [look("cylinder", "pole")]}]})
+
+    def scenery(self):
+        """The course's ambient movers, placed once along it."""
+        # Far enough ahead of the start that the first view is the lane, not a sign over the counters.
+        self.windmill(1, 22)
+        self.billboard(-1, 30)
+        self.clouds()
 
     def finish(self):
         # The ball keeps rolling for a moment after the line (the win pull, then the stop a few
@@ -209,6 +409,7 @@ class Course:
 
     def build(self, segments):
         self.straight(12)
+        self.scenery()
         for seg in segments:
             kind, *args = seg
             getattr(self, kind)(*args)
@@ -222,31 +423,33 @@ COURSES = {
     # name: (seed, track width, segments). Difficulty rises with the number: narrower tracks,
     # more gaps, things in the lane.
     # A gentle first course: coins, crates, a ramp, one checkpoint, breakables and pins.
-    "Level1": (11, 6.0, [("tutorial",), ("coins", 4), ("straight", 10), ("props", "BoxSound", 2), ("straight", 8), ("ramp", 10, 2),
-                          ("checkpoint",), ("straight", 6), ("coins", 3), ("straight", 6), ("dampers", 1), ("straight", 8),
-                          ("breakables", "glass", 1), ("breakables", "wood", 1), ("straight", 8), ("pins",), ("straight", 8)]),
+    "Level1": (11, 6.0, [("tutorial",), ("coins", 4), ("straight", 10), ("sliders", 1), ("props", "BoxSound", 2), ("straight", 8), ("ramp", 10, 2),
+                          ("checkpoint",), ("straight", 6), ("coins", 3), ("straight", 6), ("dampers", 1), ("straight", 8), ("ghost",),
+                          ("breakables", "glass", 1), ("breakables", "wood", 1), ("straight", 8), ("toys", 3), ("pulsers", 2), ("pins",),
+                          ("straight", 8)]),
     # Pipes, a falling bridge, a gap with a jump pad, hurdles and things to knock over.
-    "Level2": (22, 6.0, [("coins", 3), ("straight", 6), ("pipe", 14), ("straight", 4), ("checkpoint",), ("straight", 4), ("bridge", 6),
+    "Level2": (22, 6.0, [("coins", 3), ("straight", 6), ("orbiter",), ("pipe", 14), ("straight", 4), ("checkpoint",), ("straight", 4), ("bridge", 6),
                           ("straight", 6), ("gap", 4), ("straight", 10), ("hurdles",), ("straight", 10), ("lift", 6),
-                          ("bomb",), ("car",), ("straight", 10), ("other_ball",), ("breakables", "fruit", 1), ("breakables", "wood2", 1),
+                          ("bomb",), ("car",), ("straight", 10), ("toys", 2), ("other_ball",), ("breakables", "fruit", 1), ("breakables", "wood2", 1),
                           ("straight", 10), ("checkpoint",), ("coins", 4), ("straight", 10)]),
     # Narrower, with a crate in the lane and two gaps.
-    "Level3": (33, 5.0, [("coins", 3), ("straight", 8), ("blocker",), ("straight", 6), ("gap", 4), ("straight", 8), ("checkpoint",),
+    "Level3": (33, 5.0, [("cannons",), ("coins", 3), ("straight", 8), ("blocker",), ("straight", 6), ("gap", 4), ("straight", 8), ("checkpoint",),
                           ("ramp", 8, 1.5), ("straight", 6), ("gap", 4), ("straight", 10), ("props", "BoxSound", 2), ("straight", 8),
-                          ("breakables", "glass", 2), ("straight", 10)]),
+                          ("sliders", 2), ("breakables", "glass", 2), ("ghost",), ("straight", 10)]),
     # Climbs and drops, a pipe and a bridge on a narrower track.
-    "Level4": (44, 4.5, [("ramp", 10, 2), ("straight", 6), ("pipe", 12), ("checkpoint",), ("bridge", 8), ("straight", 6),
+    "Level4": (44, 4.5, [("pistons", 2), ("ramp", 10, 2), ("straight", 6), ("pipe", 12), ("checkpoint",), ("bridge", 8), ("straight", 6),
                           ("ramp", 10, -2), ("blocker",), ("gap", 4), ("straight", 8), ("hurdles",), ("straight", 8), ("coins", 4),
-                          ("straight", 8), ("bomb",), ("straight", 10)]),
+                          ("straight", 8), ("pulsers", 2), ("bomb",), ("orbiter", -1), ("straight", 10)]),
     # Three gaps, traffic and crates.
-    "Level5": (55, 4.0, [("coins", 3), ("straight", 8), ("gap", 4), ("straight", 8), ("car",), ("straight", 10), ("checkpoint",),
+    "Level5": (55, 4.0, [("pistons", 3), ("coins", 3), ("straight", 8), ("gap", 4), ("straight", 8), ("car",), ("straight", 10), ("checkpoint",),
                           ("blocker",), ("gap", 4), ("straight", 8), ("ramp", 8, 1.5), ("straight", 6), ("gap", 4), ("straight", 8),
-                          ("dampers", 1), ("straight", 8), ("checkpoint",), ("blocker",), ("straight", 10)]),
+                          ("dampers", 1), ("straight", 8), ("cannons",), ("checkpoint",), ("sliders", 2), ("blocker",),
+                          ("straight", 10)]),
     # Everything, on the narrowest track.
-    "Level6": (66, 3.5, [("tutorial",), ("straight", 6), ("blocker",), ("gap", 4), ("straight", 8), ("pipe", 12), ("checkpoint",),
+    "Level6": (66, 3.5, [("tutorial",), ("straight", 6), ("pistons", 2), ("blocker",), ("gap", 4), ("straight", 8), ("pipe", 12), ("checkpoint",),
                           ("bridge", 8), ("straight", 6), ("ramp", 10, 2.5), ("gap", 4), ("straight", 8), ("hurdles",), ("straight", 8),
-                          ("checkpoint",), ("blocker",), ("ramp", 10, -2.5), ("gap", 4), ("straight", 8), ("bomb",), ("car",),
-                          ("straight", 10), ("pins",), ("straight", 8), ("coins", 5), ("straight", 10)]),
+                          ("checkpoint",), ("cannons",), ("blocker",), ("ramp", 10, -2.5), ("gap", 4), ("straight", 8), ("bomb",), ("car",),
+                          ("straight", 10), ("ghost",), ("pins",), ("straight", 8), ("sliders", 1), ("coins", 5), ("straight", 6), ("pulsers", 2), ("straight", 10)]),
 }
 
 
@@ -262,11 +465,28 @@ def effects():
         yield f"Effects/{shade.capitalize()}Piece", {"name": "Look", "components": [look("box", shade)]}
 
 
+def cannon_shot():
+    """The shot a cannon fires: a heavy ball that rolls, knocks and goes after five seconds."""
+    ball = sphere("CannonBall", (0, 0, 0), 0.35, "SphereHurdle", body={"mass": 0.6, "drag": 0.1}, extra=[{"type": "Projectile"}], shown="shot")
+    del ball["transform"]["position"]
+    return ball
+
+
+def cannon_sequence():
+    """A cannon's loop: it fires at the start, the barrel kicks back and returns."""
+    kick = {"keys": [[0, 0], [0.08, -0.25], [0.6, 0]]}
+    return {"kind": "timeline", "duration": CANNON_PERIOD,
+            "tracks": [{"type": "signal", "time": 0.0, "operation": "Fire", "target": ""},
+                       {"type": "animation", "target": "Barrel", "start": 0, "clip": {"duration": 0.6, "curves": {"localPosition.z": kick}}}]}
+
+
 def main():
     for name, (seed, width, segments) in COURSES.items():
         write(f"Levels/{name}", Course(name, seed, width).build(segments))
     for path, doc in effects():
         write(path, doc)
+    write(SHOT, cannon_shot())
+    write(CANNON_SEQUENCE, cannon_sequence())
 
 
 def write(path, doc):
