@@ -280,7 +280,7 @@ class Course:
         z = self.z + length - 1
         for i, side in enumerate((-1, 1)):
             x = side * (WIDTH / 2 - 0.7)
-            inward = -side * 4  # a little towards the middle, so shots cross the lane
+            inward = side * 4  # a little towards the middle, so shots cross the lane
             muzzle = {"name": "Muzzle", "transform": {"position": [0, 0, 0.9]}}
             barrel = {"name": "Barrel", "transform": {"position": [0, 0.35, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
                       "components": [], "children": [
@@ -291,7 +291,7 @@ class Course:
                                "components": [{"type": "PlayableDirector", "fields": {"playableAsset": CANNON_SEQUENCE, "playOnAwake": True,
                                                                                       "extrapolationMode": "Loop"}},
                                               {"type": "CannonAnimationController", "fields": {"startDelay": 1.0 + i * CANNON_PERIOD / 2}},
-                                              {"type": "ProjectileLauncher", "fields": {"projectile": SHOT, "muzzle": f"{self.name}/{name}/Barrel/Muzzle", "speed": 7}}],
+                                              {"type": "ProjectileLauncher", "fields": {"projectile": SHOT, "muzzle": f"{self.name}/{name}/Barrel/Muzzle", "speed": 12}}],
                                "children": [{"name": "Base", "transform": {"position": [0, 0.2, 0], "scale": [0.9, 0.4, 0.9]},
                                              "components": [look("box", "cannon")]}, barrel]})
         self.z += length
@@ -467,7 +467,7 @@ def effects():
 
 def cannon_shot():
     """The shot a cannon fires: a heavy ball that rolls, knocks and goes after five seconds."""
-    ball = sphere("CannonBall", (0, 0, 0), 0.35, "SphereHurdle", body={"mass": 0.6, "drag": 0.1}, extra=[{"type": "Projectile"}], shown="shot")
+    ball = sphere("CannonBall", (0, 0, 0), 0.35, "SphereHurdle", body={"mass": 0.6}, extra=[{"type": "Projectile"}], shown="shot")
     del ball["transform"]["position"]
     return ball
 
