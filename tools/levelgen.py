@@ -81,6 +81,9 @@ class Course:
         WIDTH = width  # the helpers above read it while this course is built
         self.name = name
         self.rng = random.Random(seed)
+        # The ambient movers draw from a sequence of their own, so adding them leaves the
+        # course's own layout (coins, props) as it was.
+        self.deco = random.Random(seed * 7919 + 1)
         self.z = -4.0  # the start platform reaches behind the respawn point at the origin
         self.y = -0.5  # top of the track; the respawn point (0,0,0) rests a 0.5 ball on it
         self.parts = []
@@ -205,10 +208,10 @@ class Course:
     # Moving obstacles. Each leaves a way through that a player finds by timing it, and runs
     # between low rails, so a knock costs time rather than a life.
 
-    def rails(self, length):
+    def rails(self, length, height=RIM_HEIGHT):
         for side in (-1, 1):
-            self.parts.append(box(self.uid("Rail"), (side * (WIDTH / 2 + 0.2), self.y + RIM_HEIGHT / 2, self.z + length / 2),
-                                  (0.4, RIM_HEIGHT, length), shown="pole"))
+            self.parts.append(box(self.uid("Rail"), (side * (WIDTH / 2 + 0.2), self.y + height / 2, self.z + length / 2),
+                                  (0.4, height, length), shown="pole"))
 
     def sliders(self, n, speed=1.6, pause=0.6):
         """Blocks sliding across the lane, pausing at each side: the far side is open then."""
@@ -251,7 +254,8 @@ class Course:
             pulse = {"type": "PropAnim", "fields": {"scale": True, "scaleA": [small] * 3, "scaleB": [big] * 3, "fscaleDuration": 0.8,
                                                     "bscaleDuration": 0.8, "fscaleCurve": EASE, "bscaleCurve": EASE, "iscaleDelay": 0.3 * i,
                                                     "fscaleDelay": 0.4}}
-            o = sphere(self.uid("Pulser"), (x, self.y + 0.6, z), small / 2, "SphereHurdle", body=KINEMATIC, extra=[pulse], shown="hurdle")
+            # No body: a static collider that changes size is fitted in place, a body's would be rebuilt.
+            o = sphere(self.uid("Pulser"), (x, self.y + 0.6, z), small / 2, "SphereHurdle", extra=[pulse], shown="hurdle")
             self.parts.append(o)
         self.floor(2 + n * 3)
         self.rails(2 + n * 3)
@@ -273,24 +277,24 @@ class Course:
         self.z += 2 + n * 4
 
     def cannons(self, length=18):
-        """Two cannons at the far end of a straight, one each side, rolling shots back down the
-        lane out of step."""
+        """Two cannons at the far end of a straight, one each side, rolling shots back down
+        their side of the lane together; the middle stays clear between the two lines of shots.
+        Shots that never meet make the same contacts every cycle."""
         self.floor(length)
-        self.rails(length)
+        self.rails(length, 1.6)  # walls: a knocked ball stays in
         z = self.z + length - 1
-        for i, side in enumerate((-1, 1)):
+        for side in (-1, 1):
             x = side * (WIDTH / 2 - 0.7)
-            inward = side * 4  # a little towards the middle, so shots cross the lane
             muzzle = {"name": "Muzzle", "transform": {"position": [0, 0, 0.9]}}
             barrel = {"name": "Barrel", "transform": {"position": [0, 0.35, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
                       "components": [], "children": [
                           {"name": "Tube", "transform": {"position": [0, 0, 0.35], "rotation": [90, 0, 0], "scale": [0.55, 0.5, 0.55]},
                            "components": [look("cylinder", "cannon")]}, muzzle]}
             name = self.uid("Cannon")
-            self.parts.append({"name": name, "transform": {"position": [round(x, 3), self.y, round(z, 3)], "rotation": [0, 180 + inward, 0]},
+            self.parts.append({"name": name, "transform": {"position": [round(x, 3), self.y, round(z, 3)], "rotation": [0, 180, 0]},
                                "components": [{"type": "PlayableDirector", "fields": {"playableAsset": CANNON_SEQUENCE, "playOnAwake": True,
                                                                                       "extrapolationMode": "Loop"}},
-                                              {"type": "CannonAnimationController", "fields": {"startDelay": 1.0 + i * CANNON_PERIOD / 2}},
+                                              {"type": "CannonAnimationController", "fields": {"startDelay": 0}},
                                               {"type": "ProjectileLauncher", "fields": {"projectile": SHOT, "muzzle": f"{self.name}/{name}/Barrel/Muzzle", "speed": 12}}],
                                "children": [{"name": "Base", "transform": {"position": [0, 0.2, 0], "scale": [0.9, 0.4, 0.9]},
                                              "components": [look("box", "cannon")]}, barrel]})
@@ -311,12 +315,12 @@ class Course:
 
     def clouds(self, n=3):
         for i in range(n):
-            x = self.rng.uniform(-18, 18)
-            z = self.z + self.rng.uniform(0, 40)
-            y = self.y + self.rng.uniform(10, 15)
+            x = self.deco.uniform(-18, 18)
+            z = self.z + self.deco.uniform(0, 40)
+            y = self.y + self.deco.uniform(10, 15)
             mark = self.uid("CloudStart")
             self.parts.append({"name": mark, "transform": {"position": [0, 0, 0]}})
-            drift = {"type": "HurdlesAnimation", "fields": {"x_movement": True, "PerFrameMovement": round(self.rng.uniform(0.005, 0.015), 4)}}
+            drift = {"type": "HurdlesAnimation", "fields": {"x_movement": True, "PerFrameMovement": round(self.deco.uniform(0.005, 0.015), 4)}}
             self.parts.append({"name": self.uid("Cloud"), "transform": {"position": [round(x, 2), round(y, 2), round(z, 2)], "scale": [5, 1.4, 3]},
                                "components": [look("sphere", "cloud"), {"type": "CloudsMovement", "fields": {"startPosition": f"{self.name}/{mark}"}}, drift]})
 
@@ -352,8 +356,8 @@ class Course:
     def toys(self, n=3):
         """Loose toys the ball rolls through and knocks flying."""
         for _ in range(n):
-            x = self.rng.choice([-1, 1]) * self.rng.uniform(0.8, WIDTH / 2 - 0.6)
-            z = self.z + self.rng.uniform(2, 7)
+            x = self.deco.choice([-1, 1]) * self.deco.uniform(0.8, WIDTH / 2 - 0.6)
+            z = self.z + self.deco.uniform(2, 7)
             name = self.uid("Toy")
             self.parts.append({"name": name, "layer": TRIGGER_LAYER, "transform": {"position": [round(x, 3), self.y + 0.35, round(z, 3)], "scale": [0.6, 0.6, 0.6]},
                                "components": [{"type": "BoxCollider", "fields": {}},
@@ -423,9 +427,9 @@ COURSES = {
     # name: (seed, track width, segments). Difficulty rises with the number: narrower tracks,
     # more gaps, things in the lane.
     # A gentle first course: coins, crates, a ramp, one checkpoint, breakables and pins.
-    "Level1": (11, 6.0, [("tutorial",), ("coins", 4), ("straight", 10), ("sliders", 1), ("props", "BoxSound", 2), ("straight", 8), ("ramp", 10, 2),
+    "Level1": (11, 6.0, [("tutorial",), ("coins", 4), ("straight", 10), ("props", "BoxSound", 2), ("straight", 8), ("ramp", 10, 2),
                           ("checkpoint",), ("straight", 6), ("coins", 3), ("straight", 6), ("dampers", 1), ("straight", 8), ("ghost",),
-                          ("breakables", "glass", 1), ("breakables", "wood", 1), ("straight", 8), ("toys", 3), ("pulsers", 2), ("pins",),
+                          ("breakables", "glass", 1), ("breakables", "wood", 1), ("straight", 8), ("toys", 3), ("pins",),
                           ("straight", 8)]),
     # Pipes, a falling bridge, a gap with a jump pad, hurdles and things to knock over.
     "Level2": (22, 6.0, [("coins", 3), ("straight", 6), ("orbiter",), ("pipe", 14), ("straight", 4), ("checkpoint",), ("straight", 4), ("bridge", 6),
@@ -467,7 +471,7 @@ def effects():
 
 def cannon_shot():
     """The shot a cannon fires: a heavy ball that rolls, knocks and goes after five seconds."""
-    ball = sphere("CannonBall", (0, 0, 0), 0.35, "SphereHurdle", body={"mass": 0.6}, extra=[{"type": "Projectile"}], shown="shot")
+    ball = sphere("CannonBall", (0, 0, 0), 0.35, "SphereHurdle", body={"mass": 0.35}, extra=[{"type": "Projectile"}], shown="shot")
     del ball["transform"]["position"]
     return ball
 

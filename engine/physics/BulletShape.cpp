@@ -19,6 +19,25 @@ float MaxAbs(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v
 
 } // namespace
 
+bool BulletShape::Rescale(const ColliderShape& desc, Vec3 scale) {
+    switch (desc.kind) {
+    case ShapeKind::Sphere: {
+        float r = std::max(desc.radius * MaxAbs(scale), kMinExtent);
+        static_cast<btSphereShape&>(*shape_).setUnscaledRadius(r);
+        minHalfExtent_ = r;
+        return true;
+    }
+    case ShapeKind::Box: {
+        Vec3 half = glm::max(glm::abs(desc.size) * glm::abs(scale) * 0.5f, Vec3(kMinExtent));
+        shape_->setLocalScaling(ToBt(half / builtHalf_));
+        minHalfExtent_ = std::min({half.x, half.y, half.z});
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 std::unique_ptr<BulletShape> BulletShape::Build(const ColliderShape& desc, Vec3 scale, bool convexOnly, std::string& warning) {
     auto out = std::make_unique<BulletShape>();
     Vec3 absScale = glm::abs(scale);
@@ -33,6 +52,7 @@ std::unique_ptr<BulletShape> BulletShape::Build(const ColliderShape& desc, Vec3 
         Vec3 half = glm::max(glm::abs(desc.size) * absScale * 0.5f, Vec3(kMinExtent));
         out->shape_ = std::make_unique<btBoxShape>(ToBt(half));
         out->minHalfExtent_ = std::min({half.x, half.y, half.z});
+        out->builtHalf_ = half;
         break;
     }
     case ShapeKind::Capsule: {

@@ -18,6 +18,9 @@ public:
     static std::unique_ptr<BulletShape> Build(const ColliderShape& desc, Vec3 scale, bool convexOnly, std::string& warning);
 
     btCollisionShape& shape() { return *shape_; }
+    // Fits a sphere or a box built from desc to a new scale in place, as a prop that pulses
+    // changes it every frame; false for the other kinds, which are built anew.
+    bool Rescale(const ColliderShape& desc, Vec3 scale);
     // The smallest half extent, for continuous collision of fast bodies.
     float minHalfExtent() const { return minHalfExtent_; }
 
@@ -31,6 +34,7 @@ private:
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface_;
     std::unique_ptr<btCollisionShape> shape_;
     float minHalfExtent_ = 0;
+    Vec3 builtHalf_{0};  // box: the half extents it was built with, which local scaling multiplies
 };
 
 } // namespace rc

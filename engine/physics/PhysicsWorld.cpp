@@ -312,10 +312,24 @@ void PhysicsWorld::Detach(ColliderSlot& s) {
     s.shape.reset();
 }
 
+namespace {
+
+bool OnlyScaleDiffers(ColliderState a, const ColliderState& b) {
+    a.scale = b.scale;
+    return a == b;
+}
+
+} // namespace
+
 void PhysicsWorld::SyncCollider(ColliderSlot& s) {
     ColliderState want = Describe(*s.collider);
     s.placed = true;
     if (!s.fresh && want == s.built) return;
+    if (!s.fresh && s.object && OnlyScaleDiffers(want, s.built) && s.shape->Rescale(want.shape, want.scale)) {
+        s.built = want;
+        world_.updateSingleAabb(s.object.get());
+        return;
+    }
     Detach(s);
     s.built = want;
     s.fresh = false;

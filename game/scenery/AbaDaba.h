@@ -18,6 +18,9 @@ public:
     std::string playerTag = "Player"; // = "Player"  tag of what knocks it (the course's ball is "myball")
 
     void Start() override;
+    // The shared sphere is only read at start; a prop that goes lets the next one look again,
+    // so no reference outlives the scene (or the engine) it points into.
+    void OnDestroy() override { sphereCollider = nullptr; }
     void OnTriggerEnter(rc::Collider& other) override;
     static void Register(rc::TypeRegistry& types);
 };
