@@ -79,6 +79,7 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     rc::RegisterUiTypes(engine.types());
     rc::SceneLoader::Register(engine.types());
     rc::RegisterRenderTypes(engine.types());
+    rc::RegisterAdTypes(engine.types());
     rc::InstallAudio(engine, !options.headless);
     rc::InstallRenderSettings(engine);
     if (options.headless)

@@ -46,6 +46,12 @@ struct Slide {
 struct Back {};
 struct Background {};
 struct Foreground {};
+// Closes the full-screen ad on screen as the player would, then runs one frame. watched: a
+// rewarded ad is first played to its end (its reward is granted); otherwise it closes as it
+// stands, and a rewarded ad closed before its end grants nothing.
+struct CloseAd {
+    bool watched = false;
+};
 struct SetClock {
     rc::LocalDateTime at;
 };
@@ -97,7 +103,7 @@ struct ExpectSprite {
 } // namespace step
 
 using ScenarioStep = std::variant<step::Frames, step::Seconds, step::TouchDown, step::TouchUp, step::Drag, step::DragUi, step::Press,
-                                  step::Slide, step::Back, step::Background, step::Foreground, step::SetClock, step::SetNetwork, step::ExpectActive,
+                                  step::Slide, step::Back, step::Background, step::Foreground, step::CloseAd, step::SetClock, step::SetNetwork, step::ExpectActive,
                                   step::ExpectText, step::ExpectStore, step::ExpectAbsent, step::ExpectLog, step::ExpectPosition,
                                   step::ExpectTag, step::ExpectScene, step::ExpectSound, step::ExpectSprite>;
 

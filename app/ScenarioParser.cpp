@@ -170,8 +170,8 @@ private:
 
 // Keys that name what a step does; exactly one per step ("frames" also counts the frames of a
 // drag, where it is not an action of its own).
-constexpr std::array<const char*, 14> kActions = {"frames", "seconds", "realSeconds", "touch", "drag", "dragUi", "press", "slide",
-                                                   "background", "foreground", "back", "clock", "network", "expect"};
+constexpr std::array<const char*, 15> kActions = {"frames", "seconds", "realSeconds", "touch", "drag", "dragUi", "press", "slide",
+                                                   "background", "foreground", "back", "clock", "network", "expect", "closeAd"};
 constexpr std::array<const char*, 10> kExpectations = {"active", "text", "store", "absent", "log", "position", "tag", "scene", "sound", "sprite"};
 
 template <size_t N>
@@ -373,12 +373,24 @@ private:
             if (!t) return std::nullopt;
             return step::SetClock{*t};
         }
+        if (action == "closeAd") return CloseAd(f);
         if (action == "network") {
             auto on = f.Flag("network", true);
             if (!on) return std::nullopt;
             return step::SetNetwork{*on};
         }
         return Expect(f);
+    }
+
+    std::optional<ScenarioStep> CloseAd(Fields& f) {
+        const Json* v = f.Required("closeAd", "true or \"watched\"");
+        if (!v) return std::nullopt;
+        if (!(v->is_boolean() && v->get<bool>()) && !(v->is_string() && v->get_ref<const std::string&>() == "watched")) {
+            f.Fault("\"closeAd\" must be true or \"watched\"");
+            return std::nullopt;
+        }
+        AddFrames(f, 1);
+        return step::CloseAd{v->is_string()};
     }
 
     static std::optional<ScenarioStep> Touch(Fields& f) {

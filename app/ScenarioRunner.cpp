@@ -7,6 +7,7 @@
 
 #include "app/GameSetup.h"
 #include "app/ScenarioParser.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -194,6 +195,13 @@ private:
         in->KeyDown(rc::Key::Back);
         engine_->Frame(kFrame);
         in->KeyUp(rc::Key::Back);
+        engine_->Frame(kFrame);
+        return std::nullopt;
+    }
+
+    Outcome Do(const step::CloseAd& s) {
+        rc::AdNetwork* ads = rc::AdNetwork::Of(*engine_);
+        if (!ads || !ads->CloseShowing(s.watched)) return "no full-screen ad is on screen";
         engine_->Frame(kFrame);
         return std::nullopt;
     }

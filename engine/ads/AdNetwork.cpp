@@ -6,6 +6,7 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Reachability.h"
 
 namespace rc {
 
@@ -35,7 +36,7 @@ double AdNetwork::wallSeconds() const {
     return now();
 }
 
-bool AdNetwork::Reachable() const { return !reachable || reachable(); }
+bool AdNetwork::Reachable() const { return reachable ? reachable() : Reachability::Reachable(engine_); }
 
 void AdNetwork::Schedule(double delaySeconds, std::function<void()> fire) {
     pending_.push_back({now() + std::max(0.0, delaySeconds), engine_.time().frameCount, nextOrder_++, std::move(fire)});
@@ -215,15 +216,20 @@ bool AdNetwork::ClickShowing() {
 
 std::vector<const BannerAd*> AdNetwork::visibleBanners() const {
     std::vector<const BannerAd*> out;
-    for (const auto& weak : banners_)
-        if (auto b = weak.lock(); b && b->visible_ && b->loaded() && !b->destroyed_) out.push_back(b.get());
+    CollectVisibleBanners(out);
     return out;
 }
 
-bool AdNetwork::ClickBanner(const BannerAd& banner) {
+void AdNetwork::CollectVisibleBanners(std::vector<const BannerAd*>& out) const {
+    out.clear();
+    for (const auto& weak : banners_)
+        if (auto b = weak.lock(); b && b->visible_ && b->loaded() && !b->destroyed_) out.push_back(b.get());
+}
+
+bool AdNetwork::ClickBanner(const BannerAd* banner) {
     for (const auto& w : banners_) {
         auto b = w.lock();
-        if (b.get() != &banner || !b->visible_ || !b->loaded()) continue;
+        if (!b || b.get() != banner || !b->visible_ || !b->loaded()) continue;
         std::weak_ptr<BannerAd> weak = b;
         const int64_t serial = b->loadSerial_;
         auto raise = [weak, serial](std::function<void()> BannerEvents::*event) {
@@ -288,6 +294,7 @@ void AdNetwork::StartConsent(int64_t serial) {
 }
 
 void AdNetwork::RunDue() {
+    if (pending_.empty()) return;
     const double t = now();
     const int64_t frame = engine_.time().frameCount;
     auto waits = [&](const Pending& p) { return p.frame >= frame || p.due > t + 1e-9; };
@@ -323,9 +330,13 @@ void AdNetwork::BeginFrame(Engine&) {
             if (auto live = w.lock(); live && !live->destroyed_ && live->loadSerial_ == serial && live->events.onPaid) live->events.onPaid(paid);
         });
     }
-    overlay_->Update(*this);
+    overlay_->HandleInput(*this);
 }
 
-void AdNetwork::ApplicationPause(Engine&, bool) {}
+void AdNetwork::Render(Engine&) { overlay_->Sync(*this); }
+
+// An ad on screen stays there while the app is away, as on a phone; the time away is no
+// frame, so latencies wait for the app to come back.
+void AdNetwork::ApplicationPause(Engine&, bool paused) { inBackground_ = paused; }
 
 } // namespace rc

@@ -68,8 +68,8 @@ public:
 
     const AdProfile& profile() const { return profile_; }
     void SetProfile(AdProfile profile) { profile_ = std::move(profile); }
-    // Whether the device reaches the network; unset reads as reachable. Offline loads fail
-    // with a network error.
+    // Whether the device reaches the network; unset: the engine's Reachability service (none
+    // reads as reachable). Offline loads fail with a network error.
     std::function<bool()> reachable;
     // Desktop: a required consent form waits for the player instead of the profile's answer.
     bool interactive = false;
@@ -84,11 +84,15 @@ public:
     bool CloseShowing(bool watchToEnd = false);
     bool ClickShowing();  // the player taps the ad itself
     std::vector<const BannerAd*> visibleBanners() const;
-    bool ClickBanner(const BannerAd& banner);
+    // The same into a caller's list (cleared first), for per-frame use that keeps it.
+    void CollectVisibleBanners(std::vector<const BannerAd*>& out) const;
+    bool ClickBanner(const BannerAd* banner);  // compared by address only: it may be gone
 
     // EngineSystem
     void BeginFrame(Engine& engine) override;
+    void Render(Engine& engine) override;
     void ApplicationPause(Engine& engine, bool paused) override;
+    bool inBackground() const { return inBackground_; }
 
     Engine& engine() const { return engine_; }
     double now() const;         // real seconds since start
@@ -132,6 +136,7 @@ private:
     std::shared_ptr<FullScreenAd> showing_;
     double shownAt_ = 0;
     bool rewardGranted_ = false;
+    bool inBackground_ = false;
     std::unique_ptr<AdOverlay> overlay_;
 };
 

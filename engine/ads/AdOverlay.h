@@ -1,14 +1,56 @@
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
 
 namespace rc {
 
 class AdNetwork;
+class BannerAd;
+class Engine;
+class GameObject;
+class Text;
 
-// Draws the ads on screen (banners, the full-screen placeholder, the consent form) as a UI
-// canvas above the game's, and takes the input a full-screen ad or the form is owed.
+// Draws the ads on screen as a UI canvas above the game's (banners, the full-screen
+// placeholder, the consent form), and takes the input that a full-screen ad or the form is
+// owed. Its objects are built the first time something shows and survive scene loads.
 class AdOverlay {
 public:
-    void Update(AdNetwork& network);
+    static constexpr const char* kRootName = "AdOverlay";
+    static constexpr int32_t kSortingOrder = 30000;  // over every canvas of the game
+
+    // BeginFrame, after the input poll: taps and keys for the ad, the form and the banners.
+    void HandleInput(AdNetwork& network);
+    // Render, before the UI lays out: the objects follow what the network shows.
+    void Sync(AdNetwork& network);
+    // The overlay's root object, once built: for tests.
+    const GameObject* root() const { return root_.get(); }
+
+private:
+    struct BannerSlot {
+        const BannerAd* banner = nullptr;
+        Ref<GameObject> object;
+    };
+
+    bool Build(Engine& engine);  // false when the objects cannot be made (no engine objects left)
+    GameObject* MakeBanner(Engine& engine, const BannerAd& banner);
+    void SyncFullScreen(AdNetwork& network);
+    void SyncBanners(AdNetwork& network);
+    bool Hit(const GameObject* go, Vec2 pixel) const;
+    void Hold(Engine& engine, bool on);
+    static void SetText(Text* text, const std::string& value);
+
+    Ref<GameObject> root_;
+    Ref<GameObject> bannerLayer_, fullScreen_, closeButton_, form_, consentButton_, declineButton_;
+    Ref<Text> formatText_, statusText_, closeText_;
+    std::vector<BannerSlot> banners_;
+    std::vector<const BannerAd*> visible_;  // scratch of SyncBanners
+    bool holding_ = false;
+    int shownFormat_ = -1;
+    int64_t statusKey_ = -1;  // what the status line says, so it is set only on a change
 };
 
 } // namespace rc

@@ -16,4 +16,6 @@ AdNetwork& InstallAds(Engine& engine, const AdLayerOptions& options) {
     return engine.AddService(std::move(network));
 }
 
+void RegisterAdTypes(TypeRegistry& types) { AdPreview::Register(types); }
+
 } // namespace rc

@@ -30,6 +30,7 @@
 // input while it is up and closes with a click or a key after its minimum time.
 #include "engine/ads/AdConsent.h"
 #include "engine/ads/AdNetwork.h"
+#include "engine/ads/AdPreview.h"
 #include "engine/ads/AdProfile.h"
 #include "engine/ads/AdTypes.h"
 #include "engine/ads/BannerAd.h"
@@ -38,6 +39,7 @@
 namespace rc {
 
 class Engine;
+class TypeRegistry;
 
 struct AdLayerOptions {
     std::string profile = "fill-all";  // a name in content/ads/ or a path to a profile file
@@ -47,5 +49,7 @@ struct AdLayerOptions {
 // Adds the AdNetwork service (after InstallInput, before InstallUi: a full-screen ad takes the
 // frame's input before the UI and the game see it), with the profile read from the content.
 AdNetwork& InstallAds(Engine& engine, const AdLayerOptions& options);
+// AdPreview.
+void RegisterAdTypes(TypeRegistry& types);
 
 } // namespace rc

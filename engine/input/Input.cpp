@@ -229,6 +229,7 @@ void Input::DispatchColliderDrag() {
     const Pointer& p = it->second;
     if (p.phase == TouchPhase::Began) {
         pressed_.reset();
+        if (held_) return;  // a press on the overlay is no press on what lies under it
         GameObject* hit = pickCollider ? pickCollider(p.position) : nullptr;
         if (!hit) return;
         pressed_ = hit;
@@ -256,6 +257,7 @@ void Input::ApplicationPause(Engine&, bool paused) {
 // ---- queries ----
 
 int Input::touchCount() const {
+    if (held_) return 0;
     int n = static_cast<int>(touches_.size());
     return multiTouchEnabled ? n : std::min(n, 1);
 }
@@ -271,6 +273,7 @@ Touch Input::GetTouch(int index) const {
 }
 
 std::optional<Vec2> Input::PointerPosition(int id) const {
+    if (held_) return std::nullopt;
     auto it = pointers_.find(id);
     if (it == pointers_.end() || Finished(it->second.phase)) return std::nullopt;
     return it->second.position;
@@ -282,6 +285,7 @@ const float* Input::Override(std::string_view name) const {
 }
 
 float Input::GetAxis(std::string_view name) const {
+    if (held_) return 0;
     if (name == "Horizontal" || name == "Vertical") {
         if (const float* o = Override(name)) return *o;
         return name == "Horizontal" ? horizontal_ : vertical_;
@@ -290,6 +294,7 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
+    if (held_) return 0;
     if (const float* o = Override(name)) return *o;
     if (name == "Horizontal") return KeyAxisRaw(Key::Left, Key::A, Key::Right, Key::D);
     if (name == "Vertical") return KeyAxisRaw(Key::Down, Key::S, Key::Up, Key::W);
@@ -300,28 +305,28 @@ float Input::GetAxisRaw(std::string_view name) const {
 }
 
 bool Input::GetMouseButton(int button) const {
-    if (button != 0) return false;
+    if (button != 0 || held_) return false;
     auto it = pointers_.find(0);
     return it != pointers_.end() && !Finished(it->second.phase);
 }
 
 bool Input::GetMouseButtonDown(int button) const {
-    if (button != 0) return false;
+    if (button != 0 || held_) return false;
     auto it = pointers_.find(0);
     return it != pointers_.end() && it->second.phase == TouchPhase::Began;
 }
 
 bool Input::GetMouseButtonUp(int button) const {
-    if (button != 0) return false;
+    if (button != 0 || held_) return false;
     auto it = pointers_.find(0);
     return it != pointers_.end() && Finished(it->second.phase);
 }
 
 GameObject* Input::pressedObject() const { return pressed_.get(); }
 
-bool Input::GetKey(Key k) const { return ValidKey(k) && key(k).held; }
-bool Input::GetKeyDown(Key k) const { return ValidKey(k) && key(k).down; }
-bool Input::GetKeyUp(Key k) const { return ValidKey(k) && key(k).up; }
+bool Input::GetKey(Key k) const { return !held_ && ValidKey(k) && key(k).held; }
+bool Input::GetKeyDown(Key k) const { return !held_ && ValidKey(k) && key(k).down; }
+bool Input::GetKeyUp(Key k) const { return !held_ && ValidKey(k) && key(k).up; }
 
 void InstallInput(Engine& engine) {
     engine.AddService(std::make_unique<Input>(&engine.log()));

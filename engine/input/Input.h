@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,7 @@ public:
     bool GetMouseButtonDown(int button) const;  // pressed in this frame
     bool GetMouseButtonUp(int button) const;    // released (or canceled) in this frame
     Vec2 mousePosition() const { return mousePosition_; }
-    Vec2 mouseDelta() const { return mouseDelta_; }  // pixels moved in this frame
+    Vec2 mouseDelta() const { return held_ ? Vec2(0, 0) : mouseDelta_; }  // pixels moved in this frame
 
     bool GetKey(Key k) const;
     bool GetKeyDown(Key k) const;
@@ -96,6 +97,14 @@ public:
     // cancel, "OnMouseUp" (named operations, see GameObject::SendMessage). Unset: no messages.
     std::function<GameObject*(Vec2 pixel)> pickCollider;
     GameObject* pressedObject() const;
+
+    // A full-screen overlay (an ad, a consent form) holds the input while it is up: the calls
+    // above read no touch, key, button or axis (overrides too), and colliders get no drag
+    // messages. The holder reads the frame through the Held calls.
+    void SetHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
+    std::span<const Touch> HeldTouches() const { return touches_; }
+    bool HeldKeyDown(Key k) const { return ValidKey(k) && key(k).down; }
 
     // Turns the events fed since the last call into this frame's state. realSeconds eases the
     // key axes (real time, so menus work while the game is paused).
@@ -152,6 +161,7 @@ private:
     std::map<std::string, float, std::less<>> overrides_;
     mutable std::set<std::string, std::less<>> reportedAxes_;
     Ref<GameObject> pressed_;
+    bool held_ = false;
 };
 
 // Adds the Input service (logging to the engine's log). The input layer has no component types.

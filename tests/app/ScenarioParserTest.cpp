@@ -90,10 +90,12 @@ const BrokenCase kBroken[] = {
     {"UnknownKeyAtTheTop", R"({"sceen":"Level1","steps":[]})", R"(scenario: step 0: unknown key "sceen" in the file)"},
     {"PositionOnATouchUp", R"({"steps":[{"touch":"up","x":5}]})", R"(scenario: step 1: unknown key "x" in a "touch" step)"},
     {"MisspeltAction", R"({"steps":[{"frame":5}]})",
-     R"(scenario: step 1: unknown key "frame"; a step needs one of frames, seconds, realSeconds, touch, drag, dragUi, press, slide, background, foreground, back, clock, network, expect)"},
+     R"(scenario: step 1: unknown key "frame"; a step needs one of frames, seconds, realSeconds, touch, drag, dragUi, press, slide, background, foreground, back, clock, network, expect, closeAd)"},
     {"EmptyStep", R"({"steps":[{}]})",
      "scenario: step 1: an empty step; a step needs one of frames, seconds, realSeconds, touch, drag, dragUi, press, slide, background, "
-     "foreground, back, clock, network, expect"},
+     "foreground, back, clock, network, expect, closeAd"},
+    {"CloseAdFalse", R"({"steps":[{"closeAd":false}]})", R"(scenario: step 1: "closeAd" must be true or "watched")"},
+    {"CloseAdOtherText", R"({"steps":[{"closeAd":"early"}]})", R"(scenario: step 1: "closeAd" must be true or "watched")"},
     {"TwoActions", R"({"steps":[{"seconds":1,"press":"A"}]})", R"(scenario: step 1: a step does one thing, but this one has "seconds" and "press")"},
     {"TwoExpectations", R"({"steps":[{"expect":{"scene":"A","absent":"k"}}]})",
      R"(scenario: step 1: an "expect" checks one thing, but this one has "absent" and "scene")"},
@@ -177,7 +179,7 @@ TEST(ScenarioParser, EveryStepKindReadsIntoItsType) {
         {"expect": {"store": "Coins", "equals": 620}}, {"expect": {"store": "MusicSlider", "equals": 0.25}},
         {"expect": {"absent": "firstuse"}}, {"expect": {"log": "a line", "count": 2}},
         {"expect": {"position": "Player", "near": [0, 1, 2], "within": 0.1}}, {"expect": {"tag": "Player", "equals": "myball"}},
-        {"expect": {"scene": "Level1"}}
+        {"expect": {"scene": "Level1"}}, {"closeAd": true}, {"closeAd": "watched"}
       ]})");
     ASSERT_TRUE(p.ok()) << Faults(p);
     const Scenario& s = p.scenario;
@@ -189,7 +191,7 @@ TEST(ScenarioParser, EveryStepKindReadsIntoItsType) {
     EXPECT_EQ(s.store[0].first, "Coins");
     EXPECT_EQ(std::get<int32_t>(s.store[0].second), 500);
     EXPECT_EQ(std::get<float>(s.store[1].second), 0.5f);
-    ASSERT_EQ(s.steps.size(), 23u);
+    ASSERT_EQ(s.steps.size(), 25u);
     EXPECT_EQ(std::get<step::Frames>(s.steps[0]).count, 60);
     EXPECT_FALSE(std::get<step::Seconds>(s.steps[1]).real);
     EXPECT_TRUE(std::get<step::Seconds>(s.steps[2]).real);
@@ -207,6 +209,8 @@ TEST(ScenarioParser, EveryStepKindReadsIntoItsType) {
     EXPECT_EQ(std::get<step::ExpectLog>(s.steps[19]).count, 2);
     EXPECT_EQ(std::get<step::ExpectPosition>(s.steps[20]).within, 0.1f);
     EXPECT_EQ(std::get<step::ExpectScene>(s.steps[22]).name, "Level1");
+    EXPECT_FALSE(std::get<step::CloseAd>(s.steps[23]).watched);
+    EXPECT_TRUE(std::get<step::CloseAd>(s.steps[24]).watched);
 }
 
 // What the file reader refuses, each with its reason, without blocking or reading for ever.
