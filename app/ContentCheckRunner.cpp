@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/GameSetup.h"
+#include "engine/ads/AdProfile.h"
 #include "game/progress/AppLinks.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/TimelineAsset.h"
@@ -34,6 +35,13 @@ void CheckSprite(rc::Component& c, rc::FieldSink& sink, const std::string& path)
     if (sprite.empty()) return;
     std::string error;
     if (!sink.LoadResource(typeid(rc::Sprite), sprite, error)) sink.Fail(path + "/fields/sprite", error);
+}
+
+// Every ad network profile beside the scenes reads clean (a broken one would play fill-all).
+void CheckAdProfiles(const std::filesystem::path& contentDir, rc::Log& log) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(contentDir / "ads", ec))
+        if (entry.path().extension() == ".json") rc::ad_profile::Load(entry.path().string(), contentDir, log);
 }
 
 // The check must not touch the player's saved progress: its store lives in a scratch folder.
@@ -78,6 +86,7 @@ int RunContentCheck(const RunOptions& options) {
         check.AddKind(game::AppLinks::kKind, typeid(game::AppLinks));
         check.AddSettingsRule(CheckSkybox);
         rc::ContentCheckCounts counts = check.Run();
+        CheckAdProfiles(options.contentDir, log);
         int faults = log.Count(rc::LogLevel::Error);
         log.Info("content check of " + options.contentDir.string() + ": " + std::to_string(counts.scenes) + " scenes, " +
                  std::to_string(counts.templates) + " templates, " + std::to_string(counts.resources) + " other resources; " +

@@ -100,6 +100,12 @@ private:
 
     rc::Input* input() { return engine_->Service<rc::Input>(); }
 
+    // A player cannot reach the game's controls past a full-screen ad or the consent form.
+    bool AdCovers() const {
+        const rc::AdNetwork* ads = rc::AdNetwork::Of(*engine_);
+        return ads && (ads->showing() || ads->consent().formShowing());
+    }
+
     Outcome Do(const step::Frames& s) {
         Frames(s.count);
         return std::nullopt;
@@ -153,6 +159,7 @@ private:
     Outcome Do(const step::Press& s) {
         rc::GameObject* go = engine_->FindPath(s.path);
         if (!go) return "no control at '" + s.path + "'";
+        if (AdCovers()) return "the control '" + s.path + "' is under the full-screen ad on screen";
         auto* ui = engine_->Service<rc::UiSystem>();
         if (!go->activeInHierarchy() || !ui || !ui->Press(*go)) return "the control '" + s.path + "' is inactive or cannot be pressed";
         engine_->Frame(kFrame);
@@ -182,6 +189,7 @@ private:
     Outcome Do(const step::Slide& s) {
         rc::GameObject* go = engine_->FindPath(s.path);
         if (!go) return "no slider at '" + s.path + "'";
+        if (AdCovers()) return "the slider '" + s.path + "' is under the full-screen ad on screen";
         auto* ui = engine_->Service<rc::UiSystem>();
         if (!go->activeInHierarchy() || !ui || !ui->Slide(*go, s.value)) return "the slider '" + s.path + "' is inactive or cannot slide";
         engine_->Frame(kFrame);

@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"UnknownMesh", "resources/Effects/Puff.json", "{\"type\": \"ParticleSystem\"",
                       "{\"type\": \"MeshRenderer\", \"fields\": {\"mesh\": \"Shapes/Blob\"}}, {\"type\": \"ParticleSystem\"",
                       "resources/Effects/Puff.json: /components/0/fields/mesh: unknown mesh 'Shapes/Blob'"},
-        BrokenContent{"FileOfNoResourceType", "resources/Spark.jsn", "", "{}", "resources/Spark.jsn: /: no resource type is read from '.jsn' files"}),
+        BrokenContent{"FileOfNoResourceType", "resources/Spark.jsn", "", "{}", "resources/Spark.jsn: /: no resource type is read from '.jsn' files"},
+        BrokenContent{"BrokenAdProfile", "ads/quiet.json", "notRequired", "maybe",
+                      "ads/quiet.json: /consent/outcome: expected notRequired, obtained, declined or error, saw 'maybe'"}),
     [](const testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
 
 TEST(UnknownOperations, ScenariosLogThemAndPlayStaysSilent) {

@@ -4,6 +4,7 @@
 
 #include "app/DesktopInput.h"
 #include "app/DesktopLife.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/input/Input.h"
 #include "tests/support/TestEngine.h"
 
@@ -246,13 +247,16 @@ TEST(DesktopLifeState, BackgroundPausesOnceAndForegroundResumesOnce) {
     rc::Log log;
     rc::Engine engine(rc::test::CapturingConfig(log));
     auto* rec = engine.CreateObject("Recorder")->AddComponent<LifeRecorder>();
+    rc::AdNetwork& ads = engine.AddService(std::make_unique<rc::AdNetwork>(engine));
     rc::test::Frames(engine, 1);
     DesktopLife life;
     EXPECT_FALSE(life.Apply(AppLife::Foreground, engine));  // already playing
     EXPECT_TRUE(life.Apply(AppLife::Background, engine));
     EXPECT_FALSE(life.Apply(AppLife::Background, engine));  // minimised after losing focus
     EXPECT_TRUE(life.paused());
+    EXPECT_TRUE(ads.inBackground()) << "the ad network hears it too";
     EXPECT_TRUE(life.Apply(AppLife::Foreground, engine));
+    EXPECT_FALSE(ads.inBackground());
     EXPECT_FALSE(life.paused());
     EXPECT_EQ(rec->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }

@@ -99,6 +99,27 @@ TEST(Scenario, AFailedExpectationNamesTheStepAndWhatWasSeen) {
     EXPECT_NE(r.out.find("MusicSlider=0.5\n"), std::string::npos) << r.out;
 }
 
+// The ad steps: a full-screen ad closes as the player would; a rewarded one pays only when
+// watched to its end, and closing one when none is up fails the step.
+TEST(Scenario, CloseAdClosesTheFullScreenAdAndRewardsOnlyAWatchedOne) {
+    rc::test::TempDir data;
+    const std::filesystem::path dir = std::filesystem::path(ROLLCOURSE_TEST_FIXTURES) / "scenarios";
+    const std::string ads = std::string(ROLLCOURSE_TEST_FIXTURES) + "/ads";
+    const std::string rewarded = std::string(ROLLCOURSE_TEST_FIXTURES) + "/ads-rewarded";
+    Result closed = RunScenarioFile(dir / "ads-interstitial-close.json", data.path(), ads);
+    EXPECT_EQ(closed.exitCode, 1);
+    EXPECT_NE(closed.out.find("scenario: step 7: no full-screen ad is on screen\n"), std::string::npos) << closed.out;
+    Result covered = RunScenarioFile(dir / "ads-press-covered.json", data.path(), ads);
+    EXPECT_EQ(covered.exitCode, 1);
+    EXPECT_NE(covered.out.find("scenario: step 2: the control 'Canvas/Button' is under the full-screen ad on screen\n"), std::string::npos)
+        << covered.out;
+    Result watched = RunScenarioFile(dir / "ads-rewarded-watched.json", data.path(), rewarded);
+    EXPECT_EQ(watched.exitCode, 0) << watched.out;
+    Result early = RunScenarioFile(dir / "ads-rewarded-early.json", data.path(), rewarded);
+    EXPECT_EQ(early.exitCode, 1) << early.out;
+    EXPECT_NE(early.out.find("scenario: step 5: expected the log line 'AdPreview: reward coins'"), std::string::npos) << early.out;
+}
+
 TEST(Scenario, UiStepsDragOverAndPressControls) {
     rc::test::TempDir data;
     const std::string content = std::string(ROLLCOURSE_TEST_FIXTURES) + "/ui-content";

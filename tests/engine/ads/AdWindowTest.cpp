@@ -1,0 +1,119 @@
+// The simulated ads in a real window under Xvfb (Mesa's software GL): the placeholder
+// interstitial, the small banner, the medium rectangle and the consent form, checked by pixels.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <stb/stb_image.h>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestEngine.h"
+
+namespace rc {
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // RGB, top row first
+    std::string skipReason, failure, output;
+    Rgb at(int x, int y) const {
+        const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pick) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pick(at(x, y));
+        return n;
+    }
+};
+
+// The fixture's scenes each put one thing on screen through AdPreview; no latency in its profiles.
+Shot Take(const std::string& scene, const std::string& profile) {
+    test::TempDir dir;
+    Shot shot;
+    const std::string png = (dir.path() / "ad.png").string();
+    std::string args = "--content " ROLLCOURSE_TEST_FIXTURES "/ads --ad-profile ";
+    args.append(profile).append(" --scene ").append(test::Quote(scene)).append(" --frames 20 --window 540x960 --data-dir ");
+    args.append(test::Quote(dir.path())).append(" --screenshot ").append(test::Quote(png));
+    test::WindowResult ran = test::RunProgramInWindow(args);
+    shot.output = ran.out;
+    shot.skipReason = ran.skipReason;
+    if (!shot.skipReason.empty()) return shot;
+    int channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 3), stbi_image_free);
+    if (!data) {
+        shot.failure = "no screenshot was saved; the program said:\n" + shot.output;
+        return shot;
+    }
+    shot.pixels.assign(data.get(), data.get() + static_cast<size_t>(shot.width) * shot.height * 3);
+    return shot;
+}
+
+// The placeholder's colours (engine/ads/AdOverlay.cpp).
+bool MarkYellow(Rgb c) { return c.r > 230 && c.g > 180 && c.g < 230 && c.b < 60; }
+bool Backdrop(Rgb c) { return std::abs(c.r - 26) < 12 && std::abs(c.g - 31) < 12 && std::abs(c.b - 51) < 12; }
+bool Card(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 215 && c.b < 245; }
+bool Ink(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 100; }
+bool ConsentGreen(Rgb c) { return c.g > 140 && c.g > c.r + 60 && c.g > c.b + 40; }
+bool DeclineGrey(Rgb c) { return std::abs(c.r - c.g) < 10 && c.r > 120 && c.r < 160 && c.b > c.r; }
+
+struct ShotCase {
+    const char* name;
+    const char* scene;
+    const char* profile;
+    std::function<void(const Shot&)> check;
+};
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
+class AdWindow : public ::testing::TestWithParam<ShotCase> {};
+
+TEST_P(AdWindow, ShowsThePlaceholderWhereItBelongs) {
+    Shot shot = Take(GetParam().scene, GetParam().profile);
+    if (!shot.skipReason.empty()) GTEST_SKIP() << shot.skipReason;
+    ASSERT_TRUE(shot.failure.empty()) << shot.failure;
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+    EXPECT_EQ(shot.output.find("error:"), std::string::npos) << shot.output;
+    GetParam().check(shot);
+}
+
+const ShotCase kShots[] = {
+    {"InterstitialCoversTheScreenAndTheBanner", "Level1", "preview",
+     [](const Shot& s) {
+         EXPECT_GT(s.Count(0, 120, 540, 250, Backdrop), 540 * 130 * 9 / 10) << "the backdrop fills the screen";
+         EXPECT_GT(s.Count(25, 15, 185, 70, MarkYellow), 4000) << "the yellow Test ad mark at the top left";
+         EXPECT_GT(s.Count(25, 15, 185, 70, Ink), 150) << "its label";
+         EXPECT_GT(s.Count(50, 280, 490, 680, Card), 120000) << "the card in the middle";
+         EXPECT_GT(s.Count(150, 300, 390, 370, Ink), 1000) << "its big Test ad title";
+         EXPECT_EQ(s.Count(30, 890, 510, 955, MarkYellow), 0) << "the banner under the full-screen ad is covered";
+     }},
+    {"SmallBannerAtTheBottomCentre", "Startup", "preview",
+     [](const Shot& s) {
+         EXPECT_GT(s.Count(35, 890, 505, 958, MarkYellow), 470 * 68 * 8 / 10) << "960x150 reference pixels: 480x75 here";
+         EXPECT_GT(s.Count(150, 900, 390, 940, Ink), 300) << "its Test ad label";
+         EXPECT_EQ(s.Count(0, 890, 25, 960, MarkYellow), 0) << "centred, with room at the sides";
+         EXPECT_EQ(s.Count(0, 0, 540, 870, MarkYellow), 0) << "nothing above it";
+     }},
+    {"MediumRectangleAtTheBottomLeft", "Main Menu", "preview",
+     [](const Shot& s) {
+         EXPECT_GT(s.Count(5, 590, 445, 955, MarkYellow), 440 * 365 * 8 / 10) << "900x750 reference pixels: 450x375 here";
+         EXPECT_EQ(s.Count(460, 590, 540, 960, MarkYellow), 0) << "the right side stays clear";
+     }},
+    {"ConsentFormWithItsTwoAnswers", "Startup", "form",
+     [](const Shot& s) {
+         EXPECT_GT(s.Count(70, 565, 250, 635, ConsentGreen), 10000) << "Consent";
+         EXPECT_GT(s.Count(290, 565, 470, 635, DeclineGrey), 10000) << "Do not consent";
+         EXPECT_EQ(s.Count(0, 850, 540, 960, MarkYellow), 0) << "no banner before consent";
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Fixture, AdWindow, ::testing::ValuesIn(kShots), [](const auto& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace rc
