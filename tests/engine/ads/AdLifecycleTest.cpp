@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
-#include "tests/engine/ads/AdRig.h"
+#include "tests/engine/ads/AdNetworkRig.h"
 
 using namespace rc;
-using test::AdRig;
+using test::AdNetworkRig;
 using Events = std::vector<std::string>;
 
 namespace {
@@ -25,7 +25,7 @@ void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 class RewardedClose : public ::testing::TestWithParam<RewardCase> {};
 
 TEST_P(RewardedClose, GrantsTheRewardOnlyForAnAdWatchedToItsEnd) {
-    AdRig rig;
+    AdNetworkRig rig;
     rig.Ready();
     auto ad = rig.Load(AdFormat::Rewarded);
     ASSERT_TRUE(ad);
@@ -49,7 +49,7 @@ const RewardCase kRewardCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rewarded, RewardedClose, ::testing::ValuesIn(kRewardCases), [](const auto& i) { return std::string(i.param.name); });
 
 TEST(RewardedClose, TheRewardArrivesWhileTheAdIsStillUpAndThePlayerMayCloseAfterTheMinimum) {
-    AdRig rig;
+    AdNetworkRig rig;
     rig.Ready();
     auto ad = rig.Load(AdFormat::Rewarded);
     ad->Show(rig.RewardNote());
@@ -69,7 +69,7 @@ TEST(RewardedClose, TheRewardArrivesWhileTheAdIsStillUpAndThePlayerMayCloseAfter
 struct ShowFailureCase {
     const char* name;
     std::function<void(AdProfile&)> profile;
-    std::function<void(AdRig&, FullScreenAd&)> before;  // what happened to the ad before its show
+    std::function<void(AdNetworkRig&, FullScreenAd&)> before;  // what happened to the ad before its show
     bool canShow;
     const char* event;
 };
@@ -78,9 +78,9 @@ void PrintTo(const ShowFailureCase& c, std::ostream* os) { *os << c.name; }
 class ShowFailure : public ::testing::TestWithParam<ShowFailureCase> {};
 
 TEST_P(ShowFailure, IsRaisedOnALaterFrameAndUsesTheAdUp) {
-    AdProfile p = AdRig::QuickProfile();
+    AdProfile p = AdNetworkRig::QuickProfile();
     if (GetParam().profile) GetParam().profile(p);
-    AdRig rig(p);
+    AdNetworkRig rig(p);
     rig.Ready();
     auto ad = rig.Load(AdFormat::Interstitial);
     ASSERT_TRUE(ad);
@@ -97,10 +97,10 @@ TEST_P(ShowFailure, IsRaisedOnALaterFrameAndUsesTheAdUp) {
 const ShowFailureCase kShowFailures[] = {
     {"TheProfileFailsEveryShow", [](AdProfile& p) { p.format(AdFormat::Interstitial).showFailure = AdError{8, "Renderer lost."}; }, nullptr, true,
      "interstitial failed to open Code 8: Renderer lost."},
-    {"ExpiredAfterItsHour", nullptr, [](AdRig& rig, FullScreenAd&) { rig.AdvanceClock(3600); }, false,
+    {"ExpiredAfterItsHour", nullptr, [](AdNetworkRig& rig, FullScreenAd&) { rig.AdvanceClock(3600); }, false,
      "interstitial failed to open Code 6: The ad has expired."},
     {"ShownBefore", nullptr,
-     [](AdRig& rig, FullScreenAd& ad) {
+     [](AdNetworkRig& rig, FullScreenAd& ad) {
          ad.Show();
          test::Frames(rig.engine, 1);
          rig.ads->CloseShowing();
@@ -108,7 +108,7 @@ const ShowFailureCase kShowFailures[] = {
      },
      false, "interstitial failed to open Code 5: The ad has already been shown."},
     {"AnotherAdIsUp", nullptr,
-     [](AdRig& rig, FullScreenAd&) {
+     [](AdNetworkRig& rig, FullScreenAd&) {
          static std::shared_ptr<FullScreenAd> other;  // kept up while the case runs
          other = rig.Load(AdFormat::AppOpen);
          other->Show();
@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Interstitial, ShowFailure, ::testing::ValuesIn(kShowFai
 // ---- expiry against the engine's clock ----
 
 TEST(Expiry, AnAdShowsUntilItsExpiryOnTheWallClockThenRefuses) {
-    AdProfile p = AdRig::QuickProfile();
+    AdProfile p = AdNetworkRig::QuickProfile();
     p.format(AdFormat::AppOpen).expirySeconds = 4 * 3600;
-    AdRig rig(p);
+    AdNetworkRig rig(p);
     rig.Ready();
     auto ad = rig.Load(AdFormat::AppOpen);
     rig.AdvanceClock(4 * 3600 - 1);
@@ -135,9 +135,9 @@ TEST(Expiry, AnAdShowsUntilItsExpiryOnTheWallClockThenRefuses) {
 }
 
 TEST(Expiry, ZeroNeverExpires) {
-    AdProfile p = AdRig::QuickProfile();
+    AdProfile p = AdNetworkRig::QuickProfile();
     p.format(AdFormat::Interstitial).expirySeconds = 0;
-    AdRig rig(p);
+    AdNetworkRig rig(p);
     rig.Ready();
     auto ad = rig.Load(AdFormat::Interstitial);
     rig.AdvanceClock(int64_t{10} * 365 * 24 * 3600);
@@ -148,14 +148,14 @@ TEST(Expiry, ZeroNeverExpires) {
 
 struct DestroyCase {
     const char* name;
-    std::function<void(AdRig&)> run;  // notes events; the destroy happens inside
+    std::function<void(AdNetworkRig&)> run;  // notes events; the destroy happens inside
 };
 void PrintTo(const DestroyCase& c, std::ostream* os) { *os << c.name; }
 
 class DestroyedAd : public ::testing::TestWithParam<DestroyCase> {};
 
 TEST_P(DestroyedAd, RaisesNothingAfterwards) {
-    AdRig rig;
+    AdNetworkRig rig;
     rig.Ready();
     GetParam().run(rig);
     rig.Seconds(10);
@@ -166,13 +166,13 @@ TEST_P(DestroyedAd, RaisesNothingAfterwards) {
 
 const DestroyCase kDestroys[] = {
     {"RightAfterItsShow",
-     [](AdRig& rig) {
+     [](AdNetworkRig& rig) {
          auto ad = rig.Load(AdFormat::Interstitial);
          ad->Show();
          ad->Destroy();
      }},
     {"WhileOnScreen",
-     [](AdRig& rig) {
+     [](AdNetworkRig& rig) {
          auto ad = rig.Load(AdFormat::AppOpen);
          ad->Show();
          test::Frames(rig.engine, 1);
@@ -180,7 +180,7 @@ const DestroyCase kDestroys[] = {
          ad->Destroy();
      }},
     {"RewardedDuringItsWatch",
-     [](AdRig& rig) {
+     [](AdNetworkRig& rig) {
          auto ad = rig.Load(AdFormat::Rewarded);
          ad->Show(rig.RewardNote());
          rig.Seconds(1);
@@ -188,14 +188,14 @@ const DestroyCase kDestroys[] = {
          ad->Destroy();
      }},
     {"AfterAShowThatFails",
-     [](AdRig& rig) {
+     [](AdNetworkRig& rig) {
          auto ad = rig.Load(AdFormat::Interstitial);
          rig.AdvanceClock(7200);
          ad->Show();
          ad->Destroy();
      }},
     {"ClosedThenDestroyedBeforeTheCloseEvent",
-     [](AdRig& rig) {
+     [](AdNetworkRig& rig) {
          auto ad = rig.Load(AdFormat::Interstitial);
          ad->Show();
          test::Frames(rig.engine, 1);
@@ -204,7 +204,7 @@ const DestroyCase kDestroys[] = {
          ad->Destroy();
      }},
     {"BannerWhileItLoads",
-     [](AdRig& rig) {
+     [](AdNetworkRig& rig) {
          auto banner = rig.ads->CreateBanner("b", AdSize::Banner, AdPosition::Bottom);
          rig.Listen(*banner);
          banner->Load(AdRequest{});
@@ -212,7 +212,7 @@ const DestroyCase kDestroys[] = {
          banner->Destroy();
      }},
     {"BannerOnScreen",
-     [](AdRig& rig) {
+     [](AdNetworkRig& rig) {
          auto banner = rig.ads->CreateBanner("b", AdSize::Banner, AdPosition::Bottom);
          rig.Listen(*banner);
          banner->Load(AdRequest{});
@@ -223,7 +223,7 @@ const DestroyCase kDestroys[] = {
          banner->Destroy();
      }},
     {"ReleasedByTheGameWithoutADestroy",
-     [](AdRig& rig) {
+     [](AdNetworkRig& rig) {
          auto ad = rig.Load(AdFormat::Interstitial);
          ad->Show();
          test::Frames(rig.engine, 1);
@@ -238,14 +238,14 @@ INSTANTIATE_TEST_SUITE_P(Ads, DestroyedAd, ::testing::ValuesIn(kDestroys), [](co
 
 struct CallCase {
     const char* name;
-    std::function<void(AdRig&, int& answers)> call;
+    std::function<void(AdNetworkRig&, int& answers)> call;
 };
 void PrintTo(const CallCase& c, std::ostream* os) { *os << c.name; }
 
 class AnswerFrame : public ::testing::TestWithParam<CallCase> {};
 
 TEST_P(AnswerFrame, IsALaterFrameEvenWithNoLatency) {
-    AdRig rig;
+    AdNetworkRig rig;
     rig.Ready();
     int answers = 0;
     GetParam().call(rig, answers);
@@ -255,26 +255,26 @@ TEST_P(AnswerFrame, IsALaterFrameEvenWithNoLatency) {
 }
 
 const CallCase kCalls[] = {
-    {"Initialize", [](AdRig& rig, int& n) { rig.ads->Initialize([&n](std::optional<AdStartStatus>) { ++n; }); }},
-    {"Gather", [](AdRig& rig, int& n) { rig.ads->consent().Gather([&n](std::optional<std::string>) { ++n; }); }},
-    {"LoadInterstitial", [](AdRig& rig, int& n) { rig.ads->LoadInterstitial("u", {}, [&n](std::shared_ptr<FullScreenAd>, std::optional<AdError>) { ++n; }); }},
-    {"LoadRefusedForAnEmptyUnit", [](AdRig& rig, int& n) { rig.ads->LoadRewarded("", {}, [&n](std::shared_ptr<FullScreenAd>, std::optional<AdError>) { ++n; }); }},
+    {"Initialize", [](AdNetworkRig& rig, int& n) { rig.ads->Initialize([&n](std::optional<AdStartStatus>) { ++n; }); }},
+    {"Gather", [](AdNetworkRig& rig, int& n) { rig.ads->consent().Gather([&n](std::optional<std::string>) { ++n; }); }},
+    {"LoadInterstitial", [](AdNetworkRig& rig, int& n) { rig.ads->LoadInterstitial("u", {}, [&n](std::shared_ptr<FullScreenAd>, std::optional<AdError>) { ++n; }); }},
+    {"LoadRefusedForAnEmptyUnit", [](AdNetworkRig& rig, int& n) { rig.ads->LoadRewarded("", {}, [&n](std::shared_ptr<FullScreenAd>, std::optional<AdError>) { ++n; }); }},
     {"LoadBanner",
-     [](AdRig& rig, int& n) {
+     [](AdNetworkRig& rig, int& n) {
          static std::shared_ptr<BannerAd> banner;
          banner = rig.ads->CreateBanner("u", AdSize::Banner, AdPosition::Bottom);
          banner->events.onLoaded = [&n] { ++n; };
          banner->Load({});
      }},
     {"ShowOpens",
-     [](AdRig& rig, int& n) {
+     [](AdNetworkRig& rig, int& n) {
          static std::shared_ptr<FullScreenAd> ad;
          ad = rig.Load(AdFormat::AppOpen);
          ad->events.onOpened = [&n] { ++n; };
          ad->Show();
      }},
     {"Close",
-     [](AdRig& rig, int& n) {
+     [](AdNetworkRig& rig, int& n) {
          static std::shared_ptr<FullScreenAd> ad;
          ad = rig.Load(AdFormat::Interstitial);
          ad->Show();
@@ -283,7 +283,7 @@ const CallCase kCalls[] = {
          rig.ads->CloseShowing();
      }},
     {"CallbackLoadingTheNext",
-     [](AdRig& rig, int& n) {
+     [](AdNetworkRig& rig, int& n) {
          // A load asked from inside an answer waits for the frame after it.
          rig.ads->LoadInterstitial("u", {}, [&rig, &n](std::shared_ptr<FullScreenAd>, std::optional<AdError>) {
              rig.ads->LoadInterstitial("u", {}, [&n](std::shared_ptr<FullScreenAd>, std::optional<AdError>) { ++n; });
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, AnswerFrame, ::testing::ValuesIn(kCalls), [](con
 // ---- refusals: offline, no consent, not started ----
 
 TEST(Refusal, OfflineLoadsFailWithANetworkErrorAndOnlineOnesFill) {
-    AdRig rig;
+    AdNetworkRig rig;
     rig.Ready();
     bool online = false;
     rig.ads->reachable = [&online] { return online; };
@@ -307,7 +307,7 @@ TEST(Refusal, OfflineLoadsFailWithANetworkErrorAndOnlineOnesFill) {
 }
 
 TEST(Refusal, LoadsBeforeTheStartOrWithoutConsentAreRefused) {
-    AdRig rig;
+    AdNetworkRig rig;
     EXPECT_FALSE(rig.Load(AdFormat::Rewarded));
     EXPECT_EQ(rig.events.back(), "load failed Code 4: The ad network is not initialised.");
     rig.Ready();
@@ -321,9 +321,9 @@ TEST(Refusal, LoadsBeforeTheStartOrWithoutConsentAreRefused) {
 // ---- consent ----
 
 TEST(Consent, AResetAsksAgainAndAnAnsweredConsentIsKept) {
-    AdProfile p = AdRig::QuickProfile();
+    AdProfile p = AdNetworkRig::QuickProfile();
     p.consent = ConsentOutcome::Declined;
-    AdRig rig(p);
+    AdNetworkRig rig(p);
     std::vector<std::string> seen;
     auto note = [&](std::optional<std::string> e) { seen.push_back(e ? *e : std::string(ConsentStatusName(rig.ads->consent().status()))); };
     rig.ads->consent().Gather(note);
@@ -340,9 +340,9 @@ TEST(Consent, AResetAsksAgainAndAnAnsweredConsentIsKept) {
 }
 
 TEST(Consent, OnTheDesktopTheFormWaitsForThePlayersAnswer) {
-    AdRig rig;
+    AdNetworkRig rig;
     rig.ads->SetProfile([] {
-        AdProfile p = AdRig::QuickProfile();
+        AdProfile p = AdNetworkRig::QuickProfile();
         p.consent = ConsentOutcome::Declined;  // the player's answer wins
         return p;
     }());
@@ -365,7 +365,7 @@ TEST(Consent, OnTheDesktopTheFormWaitsForThePlayersAnswer) {
 // ---- banners ----
 
 TEST(Banner, CountsOneImpressionPerLoadedAdShownAndAClickOpensAndClosesItsPage) {
-    AdRig rig;
+    AdNetworkRig rig;
     rig.Ready();
     auto banner = rig.ads->CreateBanner("b", AdSize::Banner, AdPosition::Bottom);
     rig.Listen(*banner);
@@ -392,7 +392,7 @@ TEST(Banner, CountsOneImpressionPerLoadedAdShownAndAClickOpensAndClosesItsPage) 
 // ---- on screen: the overlay holds the input ----
 
 TEST(Overlay, AFullScreenAdTakesTheInputAndClosesOnlyAfterItsMinimum) {
-    AdRig rig(AdRig::QuickProfile(), true);
+    AdNetworkRig rig(AdNetworkRig::QuickProfile(), true);
     rig.Ready();
     auto ad = rig.Load(AdFormat::Interstitial);
     Input& input = *rig.engine.Service<Input>();
@@ -425,7 +425,7 @@ TEST(Overlay, AFullScreenAdTakesTheInputAndClosesOnlyAfterItsMinimum) {
 }
 
 TEST(Overlay, TheCloseControlClosesAndBannersFollowShowAndHide) {
-    AdRig rig(AdRig::QuickProfile(), true);
+    AdNetworkRig rig(AdNetworkRig::QuickProfile(), true);
     rig.Ready();
     auto banner = rig.ads->CreateBanner("b", AdSize::MediumRectangle, AdPosition::BottomLeft);
     banner->Load(AdRequest{});

@@ -13,7 +13,7 @@ namespace rc::test {
 
 // An engine with the ad network on a profile built in code (no latency unless a test sets
 // one; consent not required), started and consented, and a log of every event an ad raised.
-class AdRig {
+class AdNetworkRig {
 public:
     static AdProfile QuickProfile() {
         AdProfile p;
@@ -25,7 +25,7 @@ public:
         return p;
     }
 
-    explicit AdRig(AdProfile profile = QuickProfile(), bool withInput = false) : engine(CapturingConfig(log)) {
+    explicit AdNetworkRig(AdProfile profile = QuickProfile(), bool withInput = false) : engine(CapturingConfig(log)) {
         engine.AddService<Clock>(std::make_unique<ManualClock>(LocalDateTime{2026, 12, 24, 8, 0, 0}));
         if (withInput) InstallInput(engine);
         ads = &engine.AddService(std::make_unique<AdNetwork>(engine, std::move(profile)));
