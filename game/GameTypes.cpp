@@ -36,6 +36,11 @@
 #include "game/shop/ShowWithPanel.h"
 #include "game/shop/ballSelection.h"
 #include "game/sound/VolumerControllers.h"
+#include "game/effects/WorldPointLabel.h"
+#include "game/effects/lerpPickupText.h"
+#include "game/progress/LevelButton.h"
+#include "game/progress/PageSwiper.h"
+#include "game/progress/lvlLocUnlock.h"
 
 namespace game {
 
@@ -74,6 +79,11 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     BackKeyHandler::Register(types);
     RegisterSceneryTypes(types);
     RegisterPrototypeTypes(types);
+    lvlLocUnlock::Register(types);
+    LevelButton::Register(types);
+    PageSwiper::Register(types);
+    lerpPickupText::Register(types);
+    WorldPointLabel::Register(types);
 }
 
 void RegisterGameResources(rc::Resources& resources) { AppLinks::RegisterLoader(resources); }

@@ -52,4 +52,13 @@ Ray Camera::ScreenPointToRay(Vec2 pixel, Vec2 screen) const {
     return ray;
 }
 
+Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen) const {
+    Vec2 size(screen.x > 0 ? screen.x : 1, screen.y > 0 ? screen.y : 1);
+    Vec4 eye = view() * Vec4(world, 1);
+    if (eye.z <= 0) return Vec3(0, 0, eye.z);
+    Vec4 clip = projection(size.x / size.y) * eye;
+    Vec2 ndc = Vec2(clip) / clip.w;
+    return Vec3((ndc + 1.f) * 0.5f * size, eye.z);
+}
+
 } // namespace rc

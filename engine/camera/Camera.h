@@ -23,6 +23,9 @@ public:
     // The ray from the near plane through a pixel (origin bottom left, y up) of a screen that
     // size; the centre pixel gives the transform's forward.
     Ray ScreenPointToRay(Vec2 pixel, Vec2 screen) const;
+    // Where a world point shows on a screen that size: x, y in pixels (origin bottom left, y up),
+    // z its depth ahead of the lens in world units; z <= 0 lies behind the camera, off screen.
+    Vec3 WorldToScreenPoint(Vec3 world, Vec2 screen) const;
 };
 
 } // namespace rc

@@ -42,10 +42,10 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
             if (!go) continue;
             laidOut_.push_back(go);
             if (const Image* image = go->GetComponent<Image>()) {
-                ++uiImages_;
+                uiImages_ += image->enabled;
                 if (!image->sprite.empty()) LoadSprite(engine, *go, *image);
             }
-            if (const Text* t = go->GetComponent<Text>(); t && !t->text.empty()) ++uiTexts_;
+            if (const Text* t = go->GetComponent<Text>(); t && t->enabled && !t->text.empty()) ++uiTexts_;
         }
     std::sort(laidOut_.begin(), laidOut_.end());
     engine.CollectRoots(roots_);

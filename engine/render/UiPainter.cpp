@@ -124,7 +124,7 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
         auto toBox = [&](const Rect& r) {
             return Box{r.x * toWindow.x, (layout.y - r.y - r.height) * toWindow.y, r.width * toWindow.x, r.height * toWindow.y};
         };
-        if (const Image* image = go->GetComponent<Image>()) {
+        if (const Image* image = go->GetComponent<Image>(); image && image->enabled) {
             Box b = toBox(image->FilledRect(e.rect));
             const Sprite* sprite = sprites ? sprites->SpriteOf(*image) : nullptr;
             if (b.width > 0 && b.height > 0 && sprite && ranges) {
@@ -148,7 +148,7 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
                 Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, font.solidUv(), font.solidUv(), image->color, 0, out);
             }
         }
-        if (const Text* text = go->GetComponent<Text>(); text && !text->text.empty()) {
+        if (const Text* text = go->GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
             size_t n = BreakLines(text->CachedRuns(), canvasScale[i] * fontScale, font, work.lines);
             Lay({work.lines.data(), n}, toBox(e.rect), {AlignX(text->alignment), AlignY(text->alignment)}, font, out);
         }

@@ -9,6 +9,7 @@ class Graphic : public UiComponent {
 public:
     UiRole uiRole() const override { return UiRole::Graphic; }
     bool raycastTarget = true;  // = true (Text: false, so labels over buttons do not block them)
+    bool enabled = true;        // = true  false: neither drawn nor taking touches, its object's layout unchanged
 };
 
 } // namespace rc

@@ -19,7 +19,8 @@ void Image::Register(TypeRegistry& types) {
         .Field("fillAmount", &Image::fillAmount, FieldRange::Between(0, 1))
         .Field("border", &Image::border, FieldRange::AtLeast(0))
         .Field("pixelsPerUnit", &Image::pixelsPerUnit, FieldRange::AtLeast(0))
-        .Field("raycastTarget", &Image::raycastTarget);
+        .Field("raycastTarget", &Image::raycastTarget)
+        .Field("enabled", &Image::enabled);
 }
 
 } // namespace rc

@@ -30,7 +30,8 @@ void Text::Register(TypeRegistry& types) {
         .Field("fontSize", &Text::fontSize, FieldRange::Above(0))
         .Field("richText", &Text::richText)
         .Field("alignment", &Text::alignment)
-        .Field("raycastTarget", &Text::raycastTarget);
+        .Field("raycastTarget", &Text::raycastTarget)
+        .Field("enabled", &Text::enabled);
 }
 
 } // namespace rc

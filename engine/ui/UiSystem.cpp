@@ -85,7 +85,11 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
         if (!u || !u->alive()) continue;
         switch (u->uiRole()) {
             case UiRole::Rect: rt = static_cast<const RectTransform*>(u); break;
-            case UiRole::Graphic: raycast = raycast || static_cast<const Graphic*>(u)->raycastTarget; break;
+            case UiRole::Graphic: {
+                const auto* g = static_cast<const Graphic*>(u);
+                raycast = raycast || (g->enabled && g->raycastTarget);
+                break;
+            }
             case UiRole::Control: control = true; break;
             case UiRole::Toggle: control = true, toggle = static_cast<Toggle*>(u); break;
             case UiRole::Slider: control = true, slider = static_cast<Slider*>(u); break;

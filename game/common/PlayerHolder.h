@@ -6,6 +6,13 @@ namespace game {
 struct PlayerHolder {
     static inline int playerIndex = 0;         // ball chosen in the shop, handed to the level
     static inline bool _isRestarting = false;  // set by restarts just before the reload
+    // The level-select index whose course the gameplay scene plays (template index + 1); -1:
+    // none chosen, the course is drawn at random. Set by a level button, cleared by the menu.
+    static inline int chosenLevel = -1;
+    // Set by the win of a chosen level to the level after it: what the next run plays unless it
+    // is a restart (past the last level: random courses again); -1: nothing pending. Taken by
+    // the next placement.
+    static inline int levelAfterWin = -1;
 };
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "game/common/PlayerHolder.h"
 #include "game/common/Prefs.h"
 #include "game/progress/StoredKeys.h"
+#include "game/progress/lvlLocUnlock.h"
 #include "game/sound/Audio.h"
 #include "game/sound/NewVolumerControllers.h"
 
@@ -36,13 +37,35 @@ void GameManager::ChangeSkybox() {
 }
 
 void GameManager::PlaceLevel() {
-    int number = engine().random().Range(1, totalLevels);
+    int number = ChooseTemplate();
+    placed_ = number;
     std::string path = TemplatePath(number);
     auto prefab = engine().resources().Load<rc::Prefab>(path);
     currentlvl = engine().Instantiate(prefab.get(), position.get());
     // A run without its course cannot be played: the fault ends the program (a window shows
     // it) instead of leaving an empty world that looks like a game.
     if (!currentlvl) engine().Fail("GameManager: level template '" + path + "' cannot be built");
+}
+
+int GameManager::ChooseTemplate() {
+    int& chosen = PlayerHolder::chosenLevel;
+    if (PlayerHolder::levelAfterWin >= 0 && !PlayerHolder::_isRestarting)
+        chosen = PlayerHolder::levelAfterWin + 1 < totalLevels ? PlayerHolder::levelAfterWin : -1;
+    PlayerHolder::levelAfterWin = -1;
+    if (chosen >= 0) {
+        // Level index i plays template i + 1.
+        if (chosen + 1 < totalLevels) return chosen + 1;
+        engine().log().Error("GameManager: chosen level " + std::to_string(chosen) + " has no course (templates 1.." +
+                             std::to_string(totalLevels - 1) + "); drawing one at random");
+        chosen = -1;
+    }
+    return engine().random().Range(1, totalLevels);
+}
+
+void GameManager::LevelWon() {
+    Prefs prefs(engine());
+    if (placed_ > 0) lvlLocUnlock::RecordWin(prefs, placed_ - 1);
+    if (PlayerHolder::chosenLevel >= 0) PlayerHolder::levelAfterWin = PlayerHolder::chosenLevel + 1;
 }
 
 void GameManager::Tutorial() {
@@ -91,6 +114,7 @@ void GameManager::Register(rc::TypeRegistry& types) {
         .Op("RateMe", &GameManager::RateMe)
         .Op("ChangeSkybox", &GameManager::ChangeSkybox)
         .Op("Tutorial", &GameManager::Tutorial)
+        .Op("LevelWon", &GameManager::LevelWon)
         .Check([](GameManager& m, rc::FieldSink& sink, const std::string& path) {
             // Every template PlaceLevel may pick must be there and build.
             for (int number = 1; number < m.totalLevels; ++number) {

@@ -31,12 +31,18 @@ public:
     void nextLevel();
     void ResetGame();
     void RateMe();
+    // The win of this run: its level is marked for the level select, and a chosen level's next
+    // level is lined up for the next run.
+    void LevelWon();
+    int placedTemplate() const { return placed_; }
 
     static std::string TemplatePath(int number) { return "Levels/Level" + std::to_string(number); }
     static void Register(rc::TypeRegistry& types);
 
 private:
     void PlaceLevel();
+    int ChooseTemplate();
+    int placed_ = 0;  // the template number placed, 0 before placement
 };
 
 } // namespace game

@@ -30,7 +30,10 @@ void GamePlayPanel::OnDestroy() {
 }
 
 void GamePlayPanel::Update() {
-    if (LevelNumber) LevelNumber->text = "Level: " + std::to_string(int64_t{Prefs(engine()).GetInt(StoredKeys::level)} + 1);
+    // A level picked on the level select shows its own number; otherwise the count of levels
+    // finished, plus one.
+    const int64_t shown = PlayerHolder::chosenLevel >= 0 ? PlayerHolder::chosenLevel : Prefs(engine()).GetInt(StoredKeys::level);
+    if (LevelNumber) LevelNumber->text = "Level: " + std::to_string(shown + 1);
     // The back key goes one screen back: it closes the pause menu, or pauses a run in play.
     const rc::Input* input = engine().Service<rc::Input>();
     if (!input || !input->GetKeyDown(rc::Key::Back)) return;

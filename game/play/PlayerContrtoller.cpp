@@ -314,6 +314,7 @@ void PlayerContrtoller::CoinPickup(rc::Collider& coinCollider) {
     }
     count = kCoinValue;
     TotalCoins += count;
+    if (pickupText) engine().Instantiate(pickupText.get(), coinObject.transform().position(), rc::Quat(1, 0, 0, 0));
     NewVolumerControllers::Play(Audio::COIN);
 }
 
@@ -333,6 +334,7 @@ void PlayerContrtoller::Finish(rc::Collider& zone) {
     prefs.AddInt(StoredKeys::level, 1);
     prefs.AddInt(StoredKeys::Coins, TotalCoins);
     coinsBanked_ = TotalCoins;
+    if (GameManager::instance) GameManager::instance->LevelWon();
     Invoke("DisableEnvironment", winAnimDuration);
     Invoke("WinPanel", winAnimDuration);
     Invoke("LevelWinAdsShow", 0.2f);
@@ -409,6 +411,7 @@ void PlayerContrtoller::Register(rc::TypeRegistry& types) {
         .Field("scalingCurve", &PlayerContrtoller::scalingCurve)
         .Field("winAnimDuration", &PlayerContrtoller::winAnimDuration, rc::FieldRange::AtLeast(0))
         .Field("pipeSource", &PlayerContrtoller::pipeSource)
+        .Field("pickupText", &PlayerContrtoller::pickupText)
         .Op("checkLife", &PlayerContrtoller::checkLife)
         .Op("chanceOnRewardedVideo", &PlayerContrtoller::chanceOnRewardedVideo)
         .Op("chanceBtnByAd", &PlayerContrtoller::chanceBtnByAd)

@@ -48,6 +48,7 @@ public:
     rc::Ref<rc::GameObject> BallGFX;
     float winAnimDuration = 5;              // = 5  seconds from the finish to the win panel
     rc::Ref<rc::AudioSource> pipeSource;    // = none  the rolling sound inside pipes, its own source
+    std::shared_ptr<const rc::Prefab> pickupText;  // = none  the rising label made where a coin is picked up
 
     static constexpr int kCoinValue = 30;
 

@@ -1,0 +1,110 @@
+#include "game/progress/PageSwiper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DragHandler.h"
+#include "engine/ui/UiSystem.h"
+
+namespace game {
+
+void PageSwiper::Start() {
+    panelLocation = Container().localPosition();
+    showPanelDots();
+}
+
+rc::Transform& PageSwiper::Container() { return pageContainer ? *pageContainer : transform(); }
+
+float PageSwiper::ScreenWidthPixels() const {
+    auto* ui = engine().Service<rc::UiSystem>();
+    return ui ? ui->screenSize().x : 1080.f;
+}
+
+float PageSwiper::PixelsPerUnit() const {
+    auto* ui = engine().Service<rc::UiSystem>();
+    auto* canvas = gameObject().GetComponentInParent<rc::Canvas>();
+    return ui && canvas ? canvas->ScaleFor(ui->screenSize()) : 1.f;
+}
+
+void PageSwiper::OnBeginDrag() {
+    // A finger that takes hold of the row stops the glide still running, so the row follows
+    // the finger alone.
+    StopCoroutine(glide_);
+    if (auto* drag = gameObject().GetComponent<rc::DragHandler>()) pressX_ = drag->pointerPosition().x;
+}
+
+void PageSwiper::OnDrag() {
+    if (auto* drag = gameObject().GetComponent<rc::DragHandler>()) DragTo(pressX_, drag->pointerPosition().x);
+}
+
+void PageSwiper::OnEndDrag() {
+    if (auto* drag = gameObject().GetComponent<rc::DragHandler>()) DragEnded(pressX_, drag->pointerPosition().x);
+}
+
+void PageSwiper::DragTo(float pressX, float pointerX) {
+    float moved = (pressX - pointerX) / PixelsPerUnit();
+    Container().SetLocalPosition({panelLocation.x - moved, panelLocation.y, panelLocation.z});
+}
+
+void PageSwiper::DragEnded(float pressX, float pointerX) {
+    const float width = ScreenWidthPixels();
+    const float percentage = width > 0 ? (pressX - pointerX) / width : 0.f;  // > 0: the finger moved left
+    const rc::Vec3 from = Container().localPosition();
+    if (std::abs(percentage) >= percentThreshold) {
+        rc::Vec3 target = panelLocation;
+        const float pageWidth = width / PixelsPerUnit();
+        if (percentage > 0 && currentPage < totalPages) {
+            ++currentPage;
+            target.x -= pageWidth;
+        } else if (percentage < 0 && currentPage > 1) {
+            --currentPage;
+            target.x += pageWidth;
+        }
+        glide_ = StartCoroutine(SmoothMove(from, target, easing));
+        panelLocation = target;
+        showPanelDots();
+    } else {
+        glide_ = StartCoroutine(SmoothMove(from, panelLocation, easing));
+    }
+}
+
+void PageSwiper::showPanelDots() {
+    for (auto& dot : sliderPanelDots)
+        if (dot) dot->SetActive(false);
+    const int index = currentPage - 1;
+    if (index >= 0 && index < static_cast<int>(sliderPanelDots.size()) && sliderPanelDots[index]) sliderPanelDots[index]->SetActive(true);
+}
+
+float PageSwiper::Ease(float t) {
+    const float e = std::clamp(t, 0.f, 1.f);
+    return 3 * e * e - 2 * e * e * e;
+}
+
+rc::Routine PageSwiper::SmoothMove(rc::Vec3 startpos, rc::Vec3 endpos, float seconds) {
+    rc::Ref<rc::Transform> moved(&Container());
+    float t = 0;
+    while (t <= 1) {
+        // No duration (or a nonsense one) lands at once instead of dividing by zero.
+        t = seconds > 0 && std::isfinite(seconds) ? t + engine().time().deltaTime / seconds : 2.f;
+        if (!moved) co_return;
+        moved->SetLocalPosition(startpos + (endpos - startpos) * Ease(t));
+        co_await rc::NextFrame{};
+    }
+}
+
+void PageSwiper::Register(rc::TypeRegistry& types) {
+    types.Add<PageSwiper>("PageSwiper")
+        .Field("percentThreshold", &PageSwiper::percentThreshold, rc::FieldRange::Between(0, 1))
+        .Field("easing", &PageSwiper::easing, rc::FieldRange::AtLeast(0))
+        .Field("totalPages", &PageSwiper::totalPages, rc::FieldRange::AtLeast(1))
+        .Field("currentPage", &PageSwiper::currentPage, rc::FieldRange::AtLeast(1))
+        .Field("sliderPanelDots", &PageSwiper::sliderPanelDots)
+        .Field("pageContainer", &PageSwiper::pageContainer)
+        .Op("OnBeginDrag", &PageSwiper::OnBeginDrag)
+        .Op("OnDrag", &PageSwiper::OnDrag)
+        .Op("OnEndDrag", &PageSwiper::OnEndDrag)
+        .Op("showPanelDots", &PageSwiper::showPanelDots);
+}
+
+} // namespace game
