@@ -5,7 +5,8 @@ Run from the repository root: python3 tools/scenegen.py
 """
 import os
 
-from uikit import (COIN_TEXT, caption, full, icon_button, label, picture, rect, skin_button, skin_card, skin_rewarded, source, sprite_image,
+import levelgen
+from uikit import (COIN_TEXT, GOLD, caption, full, icon_button, label, picture, rect, skin_button, skin_card, skin_rewarded, source, sprite_image,
                    volume_slider, write)
 
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
@@ -136,13 +137,13 @@ def scene():
                 "glassound": "SoundManager/Glass", "woodsound": "SoundManager/Wood", "bombsoun": "SoundManager/Bomb", "carsound": "SoundManager/Car",
                 "fruitsound": "SoundManager/Fruit", "myballsound": "SoundManager/BeachBall", "glassound2": "SoundManager/Glass2",
                 "pipeSource": "SoundManager/Pipe", "scalingCurve": {"keys": [[0, 1], [0.5, 1.3], [1, 0.1]]},
-                "checkpointAnim": "Player"}},
+                "checkpointAnim": "Player", "pickupText": "Effects/PickupText"}},
             # Times the checkpoint banner: its event hides the banner through the ball controller.
             # The state is kept while the ball is hidden by a pause, so the banner still goes.
             {"type": "Animator", "fields": {"controller": "Anims/CheckpointBanner", "keepStateOnDisable": True}}]},
         manager_controls(canvas()),
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
-            "totalLevels": 7, "player": "Player", "position": "Environment/LevelParent",
+            "totalLevels": len(levelgen.COURSES) + 1, "player": "Player", "position": "Environment/LevelParent",
             "skyboxes": ["Skyboxes/Day", "Skyboxes/Dusk", "Skyboxes/Night"], "links": "Settings/App"}}]},
     ]}
 
@@ -198,7 +199,22 @@ def banner_pop():
     return {"kind": "animator", "states": [{"name": "Pop", "clip": {"curves": {"localScale.x": pop, "localScale.y": pop}}}]}
 
 
+def pickup_text():
+    """The label that rises where the ball picks up a coin: a canvas of its own, made at the
+    coin's place, with the label pinned over that spot as the camera moves."""
+    label_path = "PickupText/text"
+    # The rise sits on the root, so the object it removes at the end is the whole effect.
+    return {"name": "PickupText", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0, "sortingOrder": 1}},
+                                                 {"type": "WorldPointLabel", "fields": {"rt": label_path, "size": [320, 130], "lift": [0, 1.2, 0]}},
+                                                 {"type": "lerpPickupText", "fields": {"rt": label_path, "speed": 160}}],
+            "children": [{"name": "text", "components": [
+                rect((0.45, 0.5), (0.55, 0.55)),
+                {"type": "Text", "fields": {"text": "<b>+30</b>", "richText": True, "fontSize": 84, "color": GOLD, "alignment": "MiddleCenter",
+                                            "raycastTarget": False}}]}]}
+
+
 if __name__ == "__main__":
     write(OUT, scene())
     write(os.path.join(CONTENT, "resources", "Anims", "CheckpointBanner.json"), banner_timer())
     write(os.path.join(CONTENT, "resources", "Anims", "CheckpointBannerPop.json"), banner_pop())
+    write(os.path.join(CONTENT, "resources", "Effects", "PickupText.json"), pickup_text())

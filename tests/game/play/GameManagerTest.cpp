@@ -207,3 +207,75 @@ TEST(GameManager, RateMeWithoutAppLinksSaysSoAndOpensNothing) {
     run.manager()->RateMe();
     EXPECT_TRUE(run.log.Contains("GameManager: no app links set, so the store page cannot be opened"));
 }
+
+namespace {
+
+// Leaves no chosen level behind for the next test.
+struct ChosenLevelGuard {
+    ~ChosenLevelGuard() {
+        game::PlayerHolder::chosenLevel = -1;
+        game::PlayerHolder::levelAfterWin = -1;
+        game::PlayerHolder::_isRestarting = false;
+    }
+};
+
+} // namespace
+
+TEST(GameManager, AChosenLevelPlaysItsOwnTemplateEveryTime) {
+    ChosenLevelGuard guard;
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        game::PlayerHolder::chosenLevel = 2;
+        LevelRun run(5, 4, {}, R"(["Skyboxes/A"])", seed);
+        ASSERT_TRUE(run.Load());
+        EXPECT_EQ(run.placed(), "T3") << "level index 2 is template 3";
+        EXPECT_EQ(run.manager()->placedTemplate(), 3);
+    }
+}
+
+TEST(GameManager, AChosenLevelWithoutATemplateIsToldAndDrawnAtRandom) {
+    ChosenLevelGuard guard;
+    game::PlayerHolder::chosenLevel = 4;
+    LevelRun run(5, 4);
+    ASSERT_TRUE(run.Load());
+    EXPECT_TRUE(run.log.Contains("GameManager: chosen level 4 has no course (templates 1..4); drawing one at random"));
+    EXPECT_NE(run.placed(), "");
+    EXPECT_EQ(game::PlayerHolder::chosenLevel, -1);
+}
+
+struct AfterWinCase {
+    const char* name;
+    int chosen;     // -1: a random run
+    bool restart;   // the next load is a restart, not the next level
+    int nextChosen;
+    std::string nextTemplate;  // empty: any
+};
+
+class GameManagerAfterWin : public ::testing::TestWithParam<AfterWinCase> {};
+
+TEST_P(GameManagerAfterWin, TheNextRunPlays) {
+    const AfterWinCase& c = GetParam();
+    ChosenLevelGuard guard;
+    game::PlayerHolder::chosenLevel = c.chosen;
+    LevelRun run(5, 4);
+    ASSERT_TRUE(run.Load());
+    run.engine->Frame(1.0 / 60);
+    const int played = run.manager()->placedTemplate();
+    run.manager()->LevelWon();
+    EXPECT_EQ(run.store->GetInt("SelectedLevel"), played - 1) << "the level played is the one marked";
+    EXPECT_EQ(run.store->GetInt("_levelCompleted"), 1);
+    game::PlayerHolder::_isRestarting = c.restart;
+    run.manager()->nextLevel();
+    run.engine->Frame(1.0 / 60);
+    EXPECT_EQ(game::PlayerHolder::chosenLevel, c.nextChosen);
+    if (!c.nextTemplate.empty()) {
+        EXPECT_EQ(run.placed(), c.nextTemplate);
+    }
+    EXPECT_EQ(game::PlayerHolder::levelAfterWin, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, GameManagerAfterWin,
+                         ::testing::Values(AfterWinCase{"NextOfAChosenLevelIsTheLevelAfterIt", 1, false, 2, "T3"},
+                                           AfterWinCase{"ARestartReplaysTheChosenLevel", 1, true, 1, "T2"},
+                                           AfterWinCase{"PastTheLastLevelRunsAreRandomAgain", 3, false, -1, ""},
+                                           AfterWinCase{"ARandomRunStaysRandom", -1, false, -1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
