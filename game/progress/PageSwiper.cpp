@@ -50,24 +50,30 @@ void PageSwiper::DragTo(float pressX, float pointerX) {
 void PageSwiper::DragEnded(float pressX, float pointerX) {
     const float width = ScreenWidthPixels();
     const float percentage = width > 0 ? (pressX - pointerX) / width : 0.f;  // > 0: the finger moved left
-    const rc::Vec3 from = Container().localPosition();
-    if (std::abs(percentage) >= percentThreshold) {
-        rc::Vec3 target = panelLocation;
-        const float pageWidth = width / PixelsPerUnit();
-        if (percentage > 0 && currentPage < totalPages) {
-            ++currentPage;
-            target.x -= pageWidth;
-        } else if (percentage < 0 && currentPage > 1) {
-            --currentPage;
-            target.x += pageWidth;
-        }
-        glide_ = StartCoroutine(SmoothMove(from, target, easing));
-        panelLocation = target;
-        showPanelDots();
-    } else {
-        glide_ = StartCoroutine(SmoothMove(from, panelLocation, easing));
-    }
+    if (std::abs(percentage) >= percentThreshold) Turn(percentage > 0 ? 1 : -1);
+    else glide_ = StartCoroutine(SmoothMove(Container().localPosition(), panelLocation, easing));
 }
+
+void PageSwiper::Turn(int direction) {
+    const rc::Vec3 from = Container().localPosition();
+    rc::Vec3 target = panelLocation;
+    const float pageWidth = ScreenWidthPixels() / PixelsPerUnit();
+    if (direction > 0 && currentPage < totalPages) {
+        ++currentPage;
+        target.x -= pageWidth;
+    } else if (direction < 0 && currentPage > 1) {
+        --currentPage;
+        target.x += pageWidth;
+    }
+    StopCoroutine(glide_);
+    glide_ = StartCoroutine(SmoothMove(from, target, easing));
+    panelLocation = target;
+    showPanelDots();
+}
+
+void PageSwiper::NextPage() { Turn(1); }
+
+void PageSwiper::PreviousPage() { Turn(-1); }
 
 void PageSwiper::showPanelDots() {
     for (auto& dot : sliderPanelDots)
@@ -104,7 +110,9 @@ void PageSwiper::Register(rc::TypeRegistry& types) {
         .Op("OnBeginDrag", &PageSwiper::OnBeginDrag)
         .Op("OnDrag", &PageSwiper::OnDrag)
         .Op("OnEndDrag", &PageSwiper::OnEndDrag)
-        .Op("showPanelDots", &PageSwiper::showPanelDots);
+        .Op("showPanelDots", &PageSwiper::showPanelDots)
+        .Op("NextPage", &PageSwiper::NextPage)
+        .Op("PreviousPage", &PageSwiper::PreviousPage);
 }
 
 } // namespace game

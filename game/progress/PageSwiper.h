@@ -29,6 +29,9 @@ public:
     void DragTo(float pressX, float pointerX);
     void DragEnded(float pressX, float pointerX);
     void showPanelDots();
+    // The arrow controls: a page turn as a long swipe would make one (none past either end).
+    void NextPage();
+    void PreviousPage();
     rc::Routine SmoothMove(rc::Vec3 startpos, rc::Vec3 endpos, float seconds);
 
     // 3e^2 - 2e^3 of e clamped to 0..1: the glide's easing.
@@ -40,6 +43,9 @@ private:
     rc::Transform& Container();
     float ScreenWidthPixels() const;
     float PixelsPerUnit() const;  // screen pixels per unit of the container's position
+    // Turns one page the way a finger moving left (+1) or right (-1) does, if there is one, and
+    // glides to the resting place.
+    void Turn(int direction);
     float pressX_ = 0;
     rc::RoutineId glide_ = 0;  // the last glide started
 };

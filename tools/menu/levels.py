@@ -7,6 +7,7 @@ back key.
 import math
 
 import levelgen
+from menu.main import MENU_SCRIPT
 from uikit import rect
 
 LEVELS = "Canvas/Levels"
@@ -15,8 +16,6 @@ SWIPE = CARD + "/SwipeArea"
 PAGES = SWIPE + "/Pages"
 DOTS = CARD + "/Dots"
 CLOSE = CARD + "/Close"
-MENU_SCRIPT = "Canvas"             # where the menu's play operation lives
-PLAY = ("Canvas", "Load")          # what starts the gameplay scene through the loading screen
 
 COUNT = len(levelgen.COURSES)      # level index i plays template i + 1
 COLUMNS, ROWS = 2, 2
@@ -67,17 +66,21 @@ def level_button(index):
     """Laid out locked: a state this game never writes leaves the button so, shut."""
     cell = index % PER_PAGE
     col, row = cell % COLUMNS, cell // COLUMNS
-    at = (0.27 + 0.46 * col, 0.74 - 0.48 * row)
-    caption = f"<size=150><b>{index + 1}</b></size>\n<size=46>{name_of(index)}</size>"
+    at = (0.27 + 0.46 * col, 0.76 - 0.43 * row)
     return {"name": f"Level{index + 1}", "components": [
-        box(at, (410, 480)),
-        image("Sprites/PanelDark", [1, 1, 1, 0.9], enabled=False, raycast=True),
+        box(at, (350, 350)),
+        # The frame of an open level; a locked one shows its grey tile alone.
+        image("Sprites/PanelDark", [1, 1, 1, 0.92], enabled=False, raycast=True),
+        # Selects the level, then starts its course through the menu's loading screen.
         {"type": "Button", "fields": {"interactable": False, "onClick": [
-            {"target": button_path(index), "operation": "SelectLevel"}, {"target": PLAY[0], "operation": PLAY[1]}]}},
+            {"target": MENU_SCRIPT, "operation": "ButtonSound"}, {"target": button_path(index), "operation": "SelectLevel"},
+            {"target": MENU_SCRIPT, "operation": "PLAY"}]}},
         {"type": "LevelButton", "fields": {"level": index}}],
         "children": [
-            {"name": "img", "components": [box((0.5, 0.58), (330, 330)), image(STATE["lvlLocked"])]},
-            {"name": "2", "components": [box((0.5, 0.5), (410, 480)), text(caption, 48, rich=True, enabled=False)]},
+            {"name": "img", "components": [box((0.5, 0.5), (300, 300)), image(STATE["lvlLocked"])]},
+            {"name": "2", "components": [box((0.5, 0.53), (300, 220)), text(f"<b>{index + 1}</b>", 150, rich=True, enabled=False)]},
+            # Named even while locked: a player likes to see what lies ahead.
+            {"name": "Name", "components": [box((0.5, -0.13), (440, 70)), text(name_of(index), 46, INK)]},
         ]}
 
 
@@ -100,6 +103,14 @@ def dots():
     return {"name": "Dots", "components": [box((0.5, 0.075), (600, 80))], "children": row}
 
 
+def arrow(name, icon, x, operation):
+    """Turns the page without a swipe (a mouse, or a player who does not know to swipe)."""
+    return {"name": name, "components": [
+        box((x, 0.075), (120, 120)), image("Sprites/ButtonRound", raycast=True),
+        {"type": "Button", "fields": {"onClick": [{"target": MENU_SCRIPT, "operation": "ButtonSound"}, {"target": SWIPE, "operation": operation}]}}],
+        "children": [{"name": "Icon", "components": [box((0.5, 0.53), (70, 70)), image(icon)]}]}
+
+
 def card():
     swipe = {"name": "SwipeArea", "components": [
         box(None, None, (0.03, 0.14), (0.97, 0.86)),
@@ -111,12 +122,13 @@ def card():
               "children": [{"name": "Title", "components": [box((0.5, 0.6), (700, 120)), text("<b>SELECT LEVEL</b>", 72, rich=True)]}]}
     close = {"name": "Close", "components": [
         box((0.93, 0.97), (150, 150)), image("Sprites/ButtonRound", raycast=True),
-        {"type": "Button", "fields": {"onClick": [{"target": CLOSE, "operation": "Hide"}]}},
+        {"type": "Button", "fields": {"onClick": [{"target": MENU_SCRIPT, "operation": "LevelsToMenu"}, {"target": CLOSE, "operation": "Hide"}]}},
         {"type": "PanelSwitch", "fields": {"hide": [LEVELS]}}],
         "children": [{"name": "Icon", "components": [box((0.5, 0.53), (84, 84)), image("Sprites/IconClose")]}]}
+    arrows = [arrow("Previous", "Sprites/IconArrowLeft", 0.2, "PreviousPage"), arrow("Next", "Sprites/IconArrowRight", 0.8, "NextPage")]
     hint = {"name": "Hint", "components": [box((0.5, 0.12), (800, 60)), text("Swipe for more levels", 40, INK)]}
     return {"name": "Card", "components": [box(None, None, (0.04, 0.13), (0.96, 0.85)), image("Sprites/Panel", raycast=True)],
-            "children": [swipe, dots(), hint, header, close]}
+            "children": [swipe, dots(), *arrows, hint, header, close]}
 
 
 def canvas():

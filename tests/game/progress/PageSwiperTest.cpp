@@ -132,6 +132,22 @@ TEST(PageSwiper, AFingerTakingHoldStopsTheGlide) {
     EXPECT_FLOAT_EQ(p.X(), held) << "the old glide no longer writes the row";
 }
 
+TEST(PageSwiper, ArrowsTurnOnePageAndStopAtTheEnds) {
+    Pages p(2, 1);
+    p.swiper->PreviousPage();
+    EXPECT_EQ(p.swiper->currentPage, 1);
+    p.swiper->NextPage();
+    p.swiper->NextPage();
+    EXPECT_EQ(p.swiper->currentPage, 2);
+    EXPECT_EQ(p.DotShown(), 2);
+    test::Frames(p.e, 40);
+    EXPECT_FLOAT_EQ(p.X(), 100 - 1080);
+    p.swiper->PreviousPage();
+    test::Frames(p.e, 40);
+    EXPECT_EQ(p.swiper->currentPage, 1);
+    EXPECT_FLOAT_EQ(p.X(), 100);
+}
+
 TEST(PageSwiper, EaseIsSmoothstepClamped) {
     struct Case {
         float t, e;
