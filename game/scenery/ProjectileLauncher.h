@@ -23,6 +23,7 @@ public:
     void Start() override;
     void Fire();
     void Park(Projectile& shot);
+    const std::vector<rc::Ref<Projectile>>& pool() const { return pool_; }
 
     static void Register(rc::TypeRegistry& types);
 

@@ -119,7 +119,6 @@ struct KnockRig {
         knock->rb = propBody;
         knock->explosionForce = 1.5f;
         knock->playerTag = "myball";
-        game::AbaDaba::sphereCollider = nullptr;
         r.Frames(1);
     }
 };
@@ -133,6 +132,13 @@ TEST(Ambient, AbaDabaLetsTheBallThroughItsSolidShape) {
     EXPECT_TRUE(physics->GetIgnoreCollision(*k.prop->GetComponent<BoxCollider>(), *k.ballSphere));
     EXPECT_FLOAT_EQ(k.propBody->mass, 1);
     EXPECT_FLOAT_EQ(k.propBody->drag, 0.1f);
+}
+
+TEST(Ambient, AbaDabaOfALaterEngineFindsItsOwnBall) {
+    // The shared reference must not outlive the engine it points into.
+    { KnockRig first; }
+    KnockRig second;
+    EXPECT_EQ(game::AbaDaba::sphereCollider.get(), second.ballSphere);
 }
 
 TEST(Ambient, AbaDabaIsPushedByTheBallsSpeedAndOffsetAndNotByABallAtRest) {

@@ -3,6 +3,7 @@
 #include "engine/anim/PlayableDirector.h"
 #include "game/scenery/CannonAnimationController.h"
 #include "game/scenery/Projectile.h"
+#include "game/scenery/ProjectileLauncher.h"
 #include "tests/game/scenery/SceneryRig.h"
 
 using namespace rc;
@@ -114,3 +115,77 @@ TEST_P(ProjectileLife, GoneAfterFiveSecondsOfUnpausedTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projectile, ProjectileLife, ::testing::ValuesIn(kLives), LifeName);
+
+namespace {
+
+// A launcher with a pool of two shots, each a small ball with a body.
+struct LauncherRig {
+    test::TempDir content;
+    std::unique_ptr<test::SceneryRig> r;
+    game::ProjectileLauncher* launcher = nullptr;
+
+    LauncherRig() {
+        content.Write("resources/Shots/Ball.json", R"({"name": "Shot", "components": [{"type": "SphereCollider", "fields": {"radius": 0.2}},
+            {"type": "Rigidbody", "fields": {"mass": 0.3}}, {"type": "Projectile"}]})");
+        content.Write("scenes/Level1.json", R"({"objects": []})");
+        r = std::make_unique<test::SceneryRig>(content.path());
+        GameObject* go = r->Object("Cannon", Vec3(0, 10, 0));
+        go->transform().SetEulerAngles(Vec3(0, 180, 0));
+        launcher = go->AddComponent<game::ProjectileLauncher>();
+        launcher->projectile = "Shots/Ball";
+        launcher->poolSize = 2;
+        launcher->speed = 6;
+        r->Frames(1);
+    }
+    std::vector<game::Projectile*> Shots() const {
+        std::vector<game::Projectile*> out;
+        for (const auto& p : launcher->pool()) out.push_back(p.get());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(ProjectileLauncher, BuildsItsPoolAtStartAndFiresTheShotsInTurn) {
+    LauncherRig l;
+    auto shots = l.Shots();
+    ASSERT_EQ(shots.size(), 2u);
+    for (auto* s : shots) EXPECT_TRUE(s->parked());
+    l.launcher->Fire();
+    l.r->Frames(1);
+    int flying = 0;
+    for (auto* s : shots) flying += !s->parked();
+    EXPECT_EQ(flying, 1);
+    l.launcher->Fire();
+    l.r->Frames(1);
+    for (auto* s : shots) EXPECT_FALSE(s->parked());
+    EXPECT_EQ(l.Shots().size(), 2u) << "firing builds no shot";
+}
+
+TEST(ProjectileLauncher, AShotWhoseTimeIsUpIsParkedOutOfPlayAndFliesAgain) {
+    LauncherRig l;
+    game::Projectile* shot = l.Shots()[0];
+    l.launcher->Fire();
+    l.r->Frames(30);
+    Vec3 flying = shot->transform().position();
+    EXPECT_GT(flying.y, game::ProjectileLauncher::kParkDepth / 2) << "fired from the muzzle";
+    EXPECT_LT(flying.z, -1) << "along the cannon's forward axis";
+    l.r->Frames(300);
+    EXPECT_TRUE(shot->parked());
+    EXPECT_LT(shot->transform().position().y, game::ProjectileLauncher::kParkDepth / 2);
+    l.launcher->Fire();  // the second shot
+    l.launcher->Fire();  // the first again
+    l.r->Frames(1);
+    EXPECT_FALSE(shot->parked());
+    EXPECT_NEAR(shot->timer, game::Projectile::kLifeSeconds - 1.f / 60, 1e-4);
+}
+
+TEST(ProjectileLauncher, AMissingShotTemplateSaysSoAndFiringDoesNothing) {
+    test::SceneryRig r;
+    auto* launcher = r.Object("Cannon")->AddComponent<game::ProjectileLauncher>();
+    launcher->projectile = "Shots/None";
+    r.Frames(1);
+    launcher->Fire();
+    EXPECT_TRUE(launcher->pool().empty());
+    ASSERT_FALSE(r.g.log.Captured().empty());
+}

@@ -11,6 +11,9 @@ struct SceneryRig {
     GameEngine g;
     Engine& e = *g.engine;
 
+    SceneryRig() = default;
+    explicit SceneryRig(std::filesystem::path content) : g(std::move(content)) {}
+
     GameObject* Object(const std::string& name, Vec3 at = Vec3(0)) {
         GameObject* go = e.CreateObject(name);
         go->transform().SetPosition(at);
