@@ -22,18 +22,20 @@ PLAYED = [n for n in ORDER if n not in ("BEACHBALL", "ROLLING")]
 
 def hud():
     """The in-level strip: coin counters on dark pills, the level on a ribbon, a round pause."""
+    # Pictures first, then texts: the UI is drawn in one call per change of texture, so grouping
+    # the pill and coin pictures and the labels keeps the strip to six calls instead of ten.
     return full("GamePlay", [
         picture("LevelRibbon", "Sprites/Header", (0.5, 0.953), (430, 150)),
-        label("LevelNumber", "Level: 1", (0.5, 0.957), (360, 110), font=58),
         picture("CoinsPill", "Sprites/PanelDark", (0.155, 0.955), (290, 112)),
-        picture("CoinsIcon", "Sprites/Coin", (0.068, 0.956), (88, 88)),
-        label("CoinsText", "0", (0.218, 0.956), (200, 110), 60, COIN_TEXT, "MiddleLeft"),
         picture("TotalCoinsPill", "Sprites/PanelDark", (0.135, 0.903), (250, 80)),
+        picture("CoinsIcon", "Sprites/Coin", (0.068, 0.956), (88, 88)),
         picture("TotalCoinsIcon", "Sprites/Coin", (0.06, 0.903), (58, 58)),
-        label("TotalCoinsText", "0", (0.19, 0.903), (180, 80), 44, COIN_TEXT, "MiddleLeft"),
         # Pausing stops the hop of a coin just caught (its level is hidden), so the pause also
         # takes the caught coins away instead of leaving them in the air.
         icon_button("PauseButton", "Sprites/IconPause", (0.9, 0.955), "Canvas", "PauseBtn", size=150, also=[("Player", "DestroyCoinOnPause")]),
+        label("LevelNumber", "Level: 1", (0.5, 0.957), (360, 110), font=58),
+        label("CoinsText", "0", (0.218, 0.956), (200, 110), 60, COIN_TEXT, "MiddleLeft"),
+        label("TotalCoinsText", "0", (0.19, 0.903), (180, 80), 44, COIN_TEXT, "MiddleLeft"),
         {"name": "CheckpointBanner", "active": False, "components": [rect((0.5, 0.8), (0.5, 0.8), (-360, -85), (360, 85)),
                                                                      sprite_image("Sprites/Header", raycast=False),
                                                                      {"type": "Animator", "fields": {"controller": "Anims/CheckpointBannerPop"}}],
