@@ -88,7 +88,7 @@ def carousel_controls():
     out.append(picture("LockedBall", "Sprites/ButtonRound", (0.66, 0.5), (150, 150), active=False, children=[
         picture("Lock", "Sprites/IconLock", (0.5, 0.5), (96, 96),
                 extra=[{"type": "Animator", "fields": {"controller": "Anims/ShopLock"}}])]))
-    out.append(picture("comingSoon", "Sprites/ComingSoon", (0.5, 0.6), (900, 300), active=False))
+    out.append(picture("comingSoon", "Sprites/ComingSoon", (0.5, 0.6), (720, 240), active=False))
     return out
 
 
