@@ -80,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(Content, ShippedScenario, ::testing::ValuesIn(ShippedSc
                              return n;
                          });
 
-// The second run of the settings chain holds only because the first one stored its choices and
-// the restart applied them again: on a fresh data folder it sees the scene's own volume.
+// The second run of the settings chain holds only because the first one stored its choices: on
+// a fresh data folder its first look at the store fails.
 TEST(Scenario, AScenarioAfterAnotherNeedsWhatThatOneStored) {
     rc::test::TempDir data;
     Result r = RunScenarioFile(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "scenarios" / "settings-volumes-restart.json", data.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("scenario: step 2: expected 'SoundManager/Music' at volume 0.25, saw 0.7\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("scenario: step 2: expected stored 'MusicSlider' = 0.25, but it is absent\n"), std::string::npos) << r.out;
 }
 
 TEST(Scenario, AFailedExpectationNamesTheStepAndWhatWasSeen) {
