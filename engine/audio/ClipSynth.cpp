@@ -145,13 +145,20 @@ private:
         };
         float held = next();
         double phase = 0;
+        // The wave is told once, not per sample: minute-long tracks have millions of samples.
+        enum class Wave { Sine, Square, Saw, Triangle, Other };
+        const Wave wave = t.wave == "sine"     ? Wave::Sine
+                          : t.wave == "square" ? Wave::Square
+                          : t.wave == "saw"    ? Wave::Saw
+                          : t.wave == "triangle" ? Wave::Triangle
+                                                 : Wave::Other;
         for (size_t i = 0; i < n; ++i) {
             double frac = phase - std::floor(phase);
             float v = 0;
-            if (t.wave == "sine") v = static_cast<float>(std::sin(2 * std::numbers::pi * frac));
-            else if (t.wave == "square") v = frac < 0.5 ? 1.f : -1.f;
-            else if (t.wave == "saw") v = static_cast<float>(2 * frac - 1);
-            else if (t.wave == "triangle") v = static_cast<float>(1 - 4 * std::abs(frac - 0.5));
+            if (wave == Wave::Sine) v = static_cast<float>(std::sin(2 * std::numbers::pi * frac));
+            else if (wave == Wave::Square) v = frac < 0.5 ? 1.f : -1.f;
+            else if (wave == Wave::Saw) v = static_cast<float>(2 * frac - 1);
+            else if (wave == Wave::Triangle) v = static_cast<float>(1 - 4 * std::abs(frac - 0.5));
             else v = held;
             double f = t.freq + (t.freqEnd - t.freq) * (double(i) / double(n));
             double nextPhase = phase + f / rate;

@@ -69,7 +69,9 @@ void VolumerControllers::StartTrack(size_t index) {
     if (!muscAudiSource || index >= Musics.size()) return;
     rc::AudioSource* source = muscAudiSource->GetComponent<rc::AudioSource>();
     if (!source) return;
-    source->clip = Musics[index];
+    auto clip = engine().resources().Load<rc::AudioClip>(Musics[index]);  // none: an error line, and silence
+    if (!clip) return;
+    source->clip = std::move(clip);
     source->Play();
 }
 
@@ -260,6 +262,10 @@ void VolumerControllers::Register(rc::TypeRegistry& types) {
             // The title table has seven entries, one per track, in order.
             if (!v.Musics.empty() && v.Musics.size() != kTitles.size())
                 sink.Fail(path + "/fields/Musics", "holds " + std::to_string(v.Musics.size()) + " tracks; the titles name 7");
+            for (size_t i = 0; i < v.Musics.size(); ++i) {
+                std::string error;
+                if (!sink.LoadResource(typeid(rc::AudioClip), v.Musics[i], error)) sink.Fail(path + "/fields/Musics/" + std::to_string(i), error);
+            }
             const bool hasControls = v.MusicBtn || v.SFXBtn;
             if (hasControls && v.sfx.size() < 2) sink.Fail(path + "/fields/sfx", "needs at least two sources: the second is the click");
             const std::pair<const char*, const std::string*> icons[] = {{"MusicEnableIcon", &v.MusicEnableIcon},

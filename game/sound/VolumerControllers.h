@@ -33,7 +33,9 @@ public:
     std::string SFXDisableIcon;             // = ""
     rc::Ref<rc::AudioSource> Music;         // = none  its volume follows the music slider
     rc::Ref<rc::GameObject> muscAudiSource; // = none  its AudioSource plays the chosen track
-    std::vector<std::shared_ptr<const rc::AudioClip>> Musics;  // the tracks, in title order
+    // The tracks' resource paths, in title order. A track is loaded when it is first chosen:
+    // seven minute-long tracks loaded with the scene would cost every start their synthesis.
+    std::vector<std::string> Musics;
     int32_t musicNo = 0;                    // = 0     index of the chosen track
     std::vector<rc::Ref<rc::AudioSource>> sfx;  // volumes follow the effects slider; [1] clicks
     rc::Ref<rc::Text> MusicText;            // = none  the chosen track's title

@@ -31,6 +31,28 @@ std::shared_ptr<const AudioClip> Tone(const std::string& name, float seconds) {
     return std::make_shared<AudioClip>(name, 1, std::move(s));
 }
 
+// A content folder whose seven tracks are short tones (16-bit WAV), made once per test program.
+const test::TempDir& TrackContent() {
+    static const test::TempDir dir = [] {
+        test::TempDir d;
+        for (int t = 0; t < 7; ++t) {
+            const uint32_t frames = 4 * AudioClip::kSampleRate, bytes = frames * 2;
+            std::string wav = "RIFF";
+            auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
+            auto u16 = [&](uint16_t v) { wav.push_back(static_cast<char>(v)); wav.push_back(static_cast<char>(v >> 8)); };
+            u32(36 + bytes);
+            wav += "WAVEfmt ";
+            u32(16), u16(1), u16(1), u32(AudioClip::kSampleRate), u32(AudioClip::kSampleRate * 2), u16(2), u16(16);
+            wav += "data";
+            u32(bytes);
+            for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(16384 * std::sin(i * (0.05f + 0.01f * t)))));
+            d.Write("resources/Music/Track" + std::to_string(t) + ".wav", wav);
+        }
+        return d;
+    }();
+    return dir;
+}
+
 using Stored = std::variant<int32_t, float>;
 struct Seed {
     const char* key;
@@ -41,7 +63,7 @@ struct Seed {
 // settings object by name, icons on "Icon" children, the chooser's animated background, a
 // music source, and three effect sources of which the second is the click.
 struct SettingsRig {
-    test::GameEngine g;
+    test::GameEngine g{TrackContent().path()};
     Engine& e = *g.engine;
     KeyValueStore& store = *e.Service<KeyValueStore>();
     GameObject* root = nullptr;
@@ -100,7 +122,7 @@ struct SettingsRig {
         vc->SFXDisableIcon = "SfxOff";
         vc->Music = music;
         vc->muscAudiSource = &music->gameObject();
-        for (int i = 0; i < 7; ++i) vc->Musics.push_back(Tone("Track" + std::to_string(i), 4.f));
+        for (int i = 0; i < 7; ++i) vc->Musics.push_back("Music/Track" + std::to_string(i));
         vc->sfx = {effects, click, glass};
         vc->MusicText = title;
         vc->MusicListBG = bgImage;
@@ -181,7 +203,7 @@ TEST_P(SettingsStart, AppliesTheStoredChoices) {
     EXPECT_EQ(r.Int("musicList"), c.track);
     EXPECT_EQ(r.title->text, VolumerControllers::kTitles[static_cast<size_t>(c.track)]);
     EXPECT_TRUE(r.music->isPlaying());
-    EXPECT_EQ(r.music->clip->name(), "Track" + std::to_string(c.track));
+    EXPECT_EQ(r.music->clip->name(), "Music/Track" + std::to_string(c.track));
 }
 
 const StartCase kStarts[] = {
@@ -336,7 +358,7 @@ TEST_P(SettingsTrack, ArrowsStepAndWrap) {
         r.vc->LeftButton();
     EXPECT_EQ(r.vc->musicNo, c.to);
     EXPECT_EQ(r.Int("musicList"), c.to);
-    EXPECT_EQ(r.music->clip->name(), "Track" + std::to_string(c.to));
+    EXPECT_EQ(r.music->clip->name(), "Music/Track" + std::to_string(c.to));
     EXPECT_EQ(r.title->text, VolumerControllers::kTitles[static_cast<size_t>(c.to)]);
     EXPECT_TRUE(r.click->isPlaying()) << "each arrow clicks";
 }
@@ -352,7 +374,7 @@ TEST(SettingsTrack, ChoosingTheSameTrackStartsItOver) {
     r.Step(120);
     ASSERT_GT(r.music->time(), 1.5f);
     r.vc->ValueChanger();
-    EXPECT_EQ(r.music->clip->name(), "Track3");
+    EXPECT_EQ(r.music->clip->name(), "Music/Track3");
     EXPECT_LT(r.music->time(), 0.05f);
     EXPECT_TRUE(r.music->isPlaying());
 }
@@ -362,7 +384,7 @@ TEST(SettingsTrack, AnIndexOutsideTheTableChangesNothing) {
     r.vc->musicNo = 7;
     r.vc->ValueChanger();
     EXPECT_EQ(r.Int("musicList"), 2);
-    EXPECT_EQ(r.music->clip->name(), "Track2");
+    EXPECT_EQ(r.music->clip->name(), "Music/Track2");
     EXPECT_EQ(r.title->text, "Tamzel The worm");
 }
 
