@@ -47,11 +47,11 @@ def scene():
                         {"type": "BoxCollider", "fields": {}},
                         {"type": "MeshRenderer", "fields": {"mesh": "box", "color": [0.2, 0.5, 0.95, 1]}},
                         {"type": "PC", "fields": {"speed": 4}}]},
-        {"name": "RollingBall", "transform": {"position": [-3, 0.5, 0]},
+        {"name": "RollingBall", "transform": {"position": [3, 0.5, 1]},
          "components": [{"type": "Rigidbody", "fields": {"mass": 1, "angularDrag": 0.5}},
                         {"type": "SphereCollider", "fields": {"radius": 0.5}},
                         {"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [0.95, 0.8, 0.2, 1]}},
-                        {"type": "PlayerControllerD", "fields": {"Speed": 300}}]},
+                        {"type": "PlayerControllerD", "fields": {"Speed": 40}}]},
         canvas,
     ]}
 
