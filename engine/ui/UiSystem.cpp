@@ -199,12 +199,14 @@ void UiSystem::SlideTo(GameObject& slider, Vec2 pixel) {
 }
 
 void UiSystem::PointerDown(const Touch& touch) {
-    PointerState state{touch.fingerId, false, false, {}};
+    PointerState state{touch.fingerId, false, false, {}, touch.position};
     int hit = HitIndex(touch.position);
     state.overUi = hit >= 0;
     GameObject* control = hit >= 0 ? ControlAt(hit) : nullptr;
     auto* selectable = control ? control->GetComponent<Selectable>() : nullptr;
-    if (selectable && selectable->interactable) state.control = control;
+    // A button that cannot be pressed still holds the finger, so a drag that starts on it can
+    // be handed over; its click does nothing.
+    if (selectable && (selectable->interactable || control->GetComponent<Button>())) state.control = control;
     pointers_.push_back(state);
     if (!selectable || !selectable->interactable) return;
     if (control->GetComponent<Slider>()) SlideTo(*control, touch.position);
@@ -214,8 +216,23 @@ void UiSystem::PointerDown(const Touch& touch) {
 void UiSystem::PointerHeld(PointerState& state, const Touch& touch) {
     GameObject* control = state.control.get();
     if (!control || touch.phase != TouchPhase::Moved) return;
+    if (HandOverToDrag(state, touch)) return;
     if (control->GetComponent<Slider>()) SlideTo(*control, touch.position);
     if (auto* d = control->GetComponent<DragHandler>(); d && d->dragging()) d->Drag(touch.position, touch.deltaPosition);
+}
+
+bool UiSystem::HandOverToDrag(PointerState& state, const Touch& touch) {
+    GameObject* control = state.control.get();
+    if (!control->GetComponent<Button>() || glm::length(touch.position - state.pressedAt) <= kDragSlop * screen_.x) return false;
+    for (Transform* t = control->transform().parent(); t; t = t->parent()) {
+        auto* drag = t->gameObject().GetComponent<DragHandler>();
+        if (!drag || !drag->interactable || !t->gameObject().activeInHierarchy()) continue;
+        state.control = &t->gameObject();
+        drag->BeginDrag(touch.fingerId, state.pressedAt);
+        if (drag->alive() && drag->dragging()) drag->Drag(touch.position, touch.position - state.pressedAt);
+        return true;
+    }
+    return false;
 }
 
 void UiSystem::PointerUp(PointerState& state, const Touch& touch) {

@@ -43,7 +43,10 @@ struct UiElement {
 // UI until it lifts: PointerOverUi(fingerId) is true for it (including the frame it ends), and
 // gameplay code that reads touches skips such fingers, so pressing a button does not also
 // steer. A finger down on a control is captured by it: a Button clicks when the finger lifts
-// over it, a Toggle flips, a Slider follows the finger, a DragHandler gets its drag calls.
+// over it, a Toggle flips, a Slider follows the finger, a DragHandler gets its drag calls. A
+// finger that goes down on a Button and then moves further than kDragSlop of the screen width
+// is handed to the nearest DragHandler above the button, which starts its drag where the finger
+// went down; the button then does not click.
 class UiSystem : public EngineSystem {
 public:
     // The layout pass (normally called by the frame hooks; tests and tools may call it).
@@ -87,7 +90,11 @@ private:
         bool overUi = false;
         bool ended = false;
         Ref<GameObject> control;
+        Vec2 pressedAt{0};  // where the finger went down
     };
+    // Screen pixels a finger on a button must move before a drag handler above the button
+    // takes it over (as a row of tiles on a swiped page would): a fraction of the screen width.
+    static constexpr float kDragSlop = 0.025f;
 
     void Visit(GameObject& go, const Rect& parentRect, const Map& map, int parent, bool isCanvas);
     int HitIndex(Vec2 pixel) const;
@@ -95,6 +102,7 @@ private:
     void Dispatch(const Touch& touch);
     void PointerDown(const Touch& touch);
     void PointerHeld(PointerState& state, const Touch& touch);
+    bool HandOverToDrag(PointerState& state, const Touch& touch);
     void PointerUp(PointerState& state, const Touch& touch);
     void SlideTo(GameObject& slider, Vec2 pixel);
     PointerState* FindPointer(int fingerId);

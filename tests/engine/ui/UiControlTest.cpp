@@ -216,6 +216,60 @@ TEST(UiDrags, HandlerAndBehavioursSeeTheDrag) {
     EXPECT_FALSE(handler->dragging());
 }
 
+struct HandOverCase {
+    const char* name;
+    bool interactable;  // the button under the finger
+    float moveX;        // how far the finger moves before it lifts (the slop is 27 pixels here)
+    bool clicked;
+    std::vector<std::string> drag;
+};
+
+class UiDragHandOver : public ::testing::TestWithParam<HandOverCase> {};
+
+// Tiles on a swiped page: a finger that goes down on a tile and moves on swipes the page.
+TEST_P(UiDragHandOver, AFingerMovingOffAButtonGoesToTheDragHandlerAboveIt) {
+    const HandOverCase& c = GetParam();
+    test::UiWorld w;
+    GameObject* pad = w.Element("Pad", w.MakeCanvas(), Box(0, 0, 1080, 600));
+    pad->AddComponent<DragHandler>();
+    auto* reader = pad->AddComponent<test::DragReader>();
+    GameObject* tile = w.ImageAt("Tile", pad, Box(400, 200, 600, 400));
+    auto* button = tile->AddComponent<Button>();
+    button->interactable = c.interactable;
+    button->onClick = {w.Bind("Pause")};
+    w.Frame();
+    w.input->PointerDown(0, {500, 300});
+    w.Frame();
+    w.input->PointerMove(0, {500 + c.moveX, 300});
+    w.Frame();
+    w.input->PointerUp(0);
+    w.Frame();
+    EXPECT_EQ(w.Count("Pause"), c.clicked ? 1 : 0);
+    EXPECT_EQ(reader->seen, c.drag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, UiDragHandOver,
+    ::testing::Values(HandOverCase{"AWobbleStillClicks", true, 20, true, {}},
+                      HandOverCase{"AMovePastTheSlopDragsFromThePress", true, -200, false, {"begin", "drag -200,0", "end"}},
+                      HandOverCase{"ALockedButtonPassesTheDragToo", false, 150, false, {"begin", "drag 150,0", "end"}},
+                      HandOverCase{"ALockedButtonNeverClicks", false, 0, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UiDrags, AButtonWithNoDragHandlerAboveKeepsTheFinger) {
+    test::UiWorld w;
+    GameObject* tile = w.ImageAt("Tile", w.MakeCanvas(), Box(400, 200, 600, 400));
+    tile->AddComponent<Button>()->onClick = {w.Bind("Pause")};
+    w.Frame();
+    w.input->PointerDown(0, {500, 300});
+    w.Frame();
+    w.input->PointerMove(0, {560, 300});
+    w.Frame();
+    w.input->PointerUp(0);
+    w.Frame();
+    EXPECT_EQ(w.Count("Pause"), 1) << "lifted over the button: a click, as before";
+}
+
 TEST(UiDrags, GoingToTheBackgroundEndsTheDrag) {
     test::UiWorld w;
     GameObject* pad = w.Element("Pad", w.MakeCanvas(), Box(0, 0, 1080, 600));
