@@ -184,7 +184,8 @@ def skin_rewarded(name, path, caption_text, ad_caption, at, rewards, tone="green
 
 def volume_slider(name, path, at, size, value, target, operation):
     """A horizontal 0..1 slider at path: a tall touch zone over a track, a fill and a handle;
-    each change runs target's operation."""
+    each change runs target's operation. The handle takes touches too (for its slider), since
+    at either end half of it hangs outside the zone."""
     x, y = at
     w, h = size
     knob = h * 0.45
@@ -195,5 +196,5 @@ def volume_slider(name, path, at, size, value, target, operation):
             "children": [
                 {"name": "Track", "components": [rect((0, 0.5), (1, 0.5), (0, -h * 0.2), (0, h * 0.2)), sprite_image("Sprites/SliderTrack", raycast=False)]},
                 {"name": "Fill", "components": [rect((0, 0.5), (value, 0.5), (0, -h * 0.2), (0, h * 0.2)), sprite_image("Sprites/SliderFill", raycast=False)]},
-                {"name": "Handle", "components": [rect((value, 0.5), (value, 0.5), (-knob, -knob), (knob, knob)), sprite_image("Sprites/SliderHandle", raycast=False)]},
+                {"name": "Handle", "components": [rect((value, 0.5), (value, 0.5), (-knob, -knob), (knob, knob)), sprite_image("Sprites/SliderHandle", raycast=True)]},
             ]}
