@@ -10,6 +10,7 @@
 
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Ui.h"
 #include "game/sound/NewVolumerControllers.h"
@@ -443,4 +444,35 @@ TEST(SettingsStart, AnotherSettingsObjectTakesOverTheClick) {
     r.e.Destroy(r.root);
     r.Step(1);
     EXPECT_FALSE(VolumerControllers::Instance);
+}
+
+// In the shipped menu: with music at 0 the slider's handle hangs half outside the slider's own
+// rectangle. A finger on that outer half must still take the slider, as a player grabs the knob.
+TEST(SettingsMenu, AFingerOnTheOuterHalfOfTheHandleDragsTheSlider) {
+    test::GameEngine g;
+    g.engine->Service<KeyValueStore>()->SetFloat("MusicSlider", 0.f);
+    ASSERT_TRUE(g.engine->scenes().LoadNow("Main Menu")) << g.FirstLine();
+    GameObject* panel = g.engine->FindPath("Canvas/Settings");
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    test::Frames(*g.engine, 180);  // past the menu's start-up touch blocker
+    auto* slider = g.engine->FindPath("Canvas/Settings/Card/MusicRow/MusicSlider")->GetComponent<Slider>();
+    ASSERT_FLOAT_EQ(slider->value, 0.f);
+    auto* ui = g.engine->Service<UiSystem>();
+    auto handle = ui->ScreenRect(*g.engine->FindPath("Canvas/Settings/Card/MusicRow/MusicSlider/Handle"));
+    auto zone = ui->ScreenRect(slider->gameObject());
+    ASSERT_TRUE(handle && zone);
+    const Vec2 grab(handle->x + handle->width * 0.2f, handle->y + handle->height / 2);
+    ASSERT_LT(grab.x, zone->x) << "the grab point lies outside the slider's own rectangle";
+    auto* input = g.engine->Service<Input>();
+    input->PointerDown(0, grab);
+    test::Frames(*g.engine, 1);
+    for (int i = 1; i <= 10; ++i) {
+        input->PointerMove(0, grab + Vec2(zone->width * 0.05f * static_cast<float>(i), 0));
+        test::Frames(*g.engine, 1);
+    }
+    input->PointerUp(0);
+    test::Frames(*g.engine, 1);
+    EXPECT_GT(slider->value, 0.3f);
+    EXPECT_GT(g.engine->FindPath("MusicManager/Music")->GetComponent<AudioSource>()->volume, 0.3f);
 }
