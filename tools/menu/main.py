@@ -20,6 +20,9 @@ BLOCKER = "Canvas/DisableMultiTouch"   # swallows taps for a moment after the me
 MENU_SCRIPT = "MenuScript"             # the object carrying MainMenuScript
 SOUND = "SoundManager"
 
+# The two bottom rows stand clear of the small banner the ad manager shows at the screen's foot.
+ROW_Y = 0.29
+LINKS_Y = 0.16
 SFX = ["BUTTON", "BACKBUTTON", "PURCHASEBALL", "NOCOINS"]
 COINS_SHAKE = "Anims/MenuCoinsShake"
 START_BLOCK = "Anims/MenuStartBlock"
@@ -113,31 +116,33 @@ def reward_button(script):
     path = MAIN_BUTTONS + "/RewardButton"
     offer = {"type": "RewardedOffer", "fields": {
         "onRewarded": [{"target": script, "operation": "rewardAwardedMM"}], "repeatable": True, "adMark": path + "/AdMark",
-        "caption": path + "/Caption", "adCaption": "Watch: +200", "freeCaption": "+200", "status": path + "/Status"}}
-    button = round_button("RewardButton", "Sprites/CoinStack", (0.8, 0.25), 200, [(path, "Watch")], base="Sprites/ButtonRoundGreen",
+        "caption": path + "/Caption", "adCaption": "Watch: +200", "freeCaption": "+200", "status": path + "/Status",
+        "notReadyText": "No video yet. Try again soon.", "notWatchedText": "Watch to the end for +200."}}
+    button = round_button("RewardButton", "Sprites/CoinStack", (0.8, ROW_Y), 200, [(path, "Watch")], base="Sprites/ButtonRoundGreen",
                           caption="+200", extra=[offer])
     button["children"].append(picture("AdMark", "Sprites/IconVideo", (0.86, 0.86), (80, 80)))
-    button["children"].append(label("Status", "", (0.5, -0.42), (520, 90), 30))
+    # Above the button: the row below it is taken by the links.
+    button["children"].append(label("Status", "", (0.2, 1.22), (460, 60), 30))
     return button
 
 
 def main_buttons():
     s = MENU_SCRIPT
-    play = round_button("PlayButton", "Sprites/IconPlay", (0.5, 0.5), 400, [(s, "PLAY")], base="Sprites/ButtonRoundGreen")
+    play = round_button("PlayButton", "Sprites/IconPlay", (0.5, 0.53), 400, [(s, "PLAY")], base="Sprites/ButtonRoundGreen")
     play["children"].append(label("Caption", "PLAY", (0.5, -0.12), (600, 110), 84))
     row = [
-        panel_button("ShopButton", "Sprites/IconShop", (0.2, 0.25), 200, "ButtonSound", SHOP,
+        panel_button("ShopButton", "Sprites/IconShop", (0.2, ROW_Y), 200, "ButtonSound", SHOP,
                      base="Sprites/ButtonRoundOrange", caption="Shop"),
-        panel_button("LevelsButton", "Sprites/IconLevels", (0.5, 0.25), 200, "MenuToLevel", LEVELS, caption="Levels"),
+        panel_button("LevelsButton", "Sprites/IconLevels", (0.5, ROW_Y), 200, "MenuToLevel", LEVELS, caption="Levels"),
         online(reward_button(s)),
     ]
     small = 140
     links = [
         panel_button("SettingsButton", "Sprites/IconSettings", (0.9, 0.955), small, "ButtonSound", SETTINGS),
-        online(round_button("ShareButton", "Sprites/IconShare", (0.17, 0.085), small, [(s, "Share")], caption="Share")),
-        online(round_button("RateButton", "Sprites/IconRate", (0.39, 0.085), small, [(s, "rate")], caption="Rate")),
-        online(round_button("PrivacyButton", "Sprites/IconPrivacy", (0.61, 0.085), small, [(s, "Policy")], caption="Privacy")),
-        round_button("QuitButton", "Sprites/IconQuit", (0.83, 0.085), small, [(s, "Quit")], base="Sprites/ButtonRoundOrange",
+        online(round_button("ShareButton", "Sprites/IconShare", (0.17, LINKS_Y), small, [(s, "Share")], caption="Share")),
+        online(round_button("RateButton", "Sprites/IconRate", (0.39, LINKS_Y), small, [(s, "rate")], caption="Rate")),
+        online(round_button("PrivacyButton", "Sprites/IconPrivacy", (0.61, LINKS_Y), small, [(s, "Policy")], caption="Privacy")),
+        round_button("QuitButton", "Sprites/IconQuit", (0.83, LINKS_Y), small, [(s, "Quit")], base="Sprites/ButtonRoundOrange",
                      caption="Quit"),
     ]
     # Filled by LoadingTime at the menu's start; hidden meanwhile.
