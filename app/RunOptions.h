@@ -14,10 +14,10 @@ std::filesystem::path DefaultContentDir();
 struct RunOptions {
     bool headless = false;
     // Headless runs start in the gameplay scene by default (tests rely on it); a window with no
-    // --scene starts where a player starts, in the menu.
+    // --scene starts where a player starts: the splash, consent and the hand-over to the menu.
     std::string scene = "Level1";
     bool sceneGiven = false;
-    static constexpr const char* kWindowedStartScene = "Main Menu";
+    static constexpr const char* kWindowedStartScene = "Startup";
     int frames = 600;
     uint64_t seed = 1;
     bool seedGiven = false;

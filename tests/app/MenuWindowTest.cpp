@@ -1,5 +1,5 @@
-// The menu in a real window under Xvfb: a window run with no --scene starts there, and it is
-// drawn as a finished screen (sprites in several colours, text).
+// The menu in a real window under Xvfb, drawn as a finished screen (sprites in several colours,
+// text); and a window run with no --scene, which starts where a player starts, on the splash.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,11 +33,11 @@ struct Shot {
     }
 };
 
-// No --scene: the window must pick the menu by itself.
-Shot TakeMenu(const rc::test::TempDir& dir) {
+Shot Take(const rc::test::TempDir& dir, const std::string& scene) {
     Shot shot;
-    const std::string png = (dir.path() / "menu.png").string();
-    std::string args = "--frames 40 --window 540x960 --data-dir ";
+    const std::string png = (dir.path() / "shot.png").string();
+    std::string args = scene.empty() ? "" : "--scene " + rc::test::Quote(scene) + " ";
+    args += "--frames 40 --window 540x960 --data-dir ";
     args.append(rc::test::Quote(dir.path())).append(" --screenshot ").append(rc::test::Quote(png));
     rc::test::WindowResult ran = rc::test::RunProgramInWindow(args);
     shot.output = ran.out;
@@ -58,7 +58,7 @@ class MenuWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = std::make_unique<rc::test::TempDir>();
-        shot_ = std::make_unique<Shot>(TakeMenu(*dir_));
+        shot_ = std::make_unique<Shot>(Take(*dir_, "Main Menu"));
     }
     static void TearDownTestSuite() {
         shot_.reset();
@@ -85,22 +85,37 @@ bool Gold(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 90; }
 bool White(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 
 // Window 540x960 shows the 1080x1920 canvas at half size.
-TEST_F(MenuWindow, StartsInTheMenuWithThePlayButtonInTheMiddle) {
-    EXPECT_GT(shot().Count(200, 400, 340, 540, Green), 8000) << "the round play button";
+TEST_F(MenuWindow, ShowsThePlayButtonInTheMiddle) {
+    EXPECT_GT(shot().Count(200, 380, 340, 520, Green), 8000) << "the round play button";
     // The gameplay scene would show its level label here instead of the title ribbon.
     EXPECT_GT(shot().Count(100, 140, 440, 220, Red), 8000) << "the title ribbon";
 }
 
 TEST_F(MenuWindow, DrawsTheButtonsInTheirColours) {
-    EXPECT_GT(shot().Count(70, 680, 150, 760, Orange), 2000) << "shop";
-    EXPECT_GT(shot().Count(230, 680, 310, 760, Blue), 2000) << "levels";
+    EXPECT_GT(shot().Count(70, 640, 150, 720, Orange), 2000) << "shop";
+    EXPECT_GT(shot().Count(230, 640, 310, 720, Blue), 2000) << "levels";
     EXPECT_GT(shot().Count(20, 15, 70, 65, Gold), 600) << "the coin of the balance";
 }
 
 TEST_F(MenuWindow, DrawsText) {
     EXPECT_GT(shot().Count(150, 150, 390, 205, White), 600) << "the title";
-    EXPECT_GT(shot().Count(220, 580, 320, 620, White), 300) << "the play caption";
-    EXPECT_GT(shot().Count(60, 770, 160, 800, White), 100) << "the shop caption";
+    EXPECT_GT(shot().Count(220, 550, 320, 590, White), 300) << "the play caption";
+    EXPECT_GT(shot().Count(60, 735, 160, 762, White), 100) << "the shop caption";
+}
+
+// No --scene: the window starts on the splash, where the ad manager gathers consent.
+TEST(StartupWindow, AWindowWithNoSceneStartsOnTheSplash) {
+    rc::test::TempDir dir;
+    Shot shot = Take(dir, "");
+    if (!shot.skipReason.empty()) GTEST_SKIP() << shot.skipReason;
+    ASSERT_TRUE(shot.failure.empty()) << shot.failure;
+    ASSERT_EQ(shot.width, 540);
+    // Blue over green, also under the dimming of the consent form when it is up already.
+    auto sky = [](Rgb c) { return c.b > 50 && c.b > c.r + 30 && c.b > c.g + 20; };
+    auto grass = [](Rgb c) { return c.g > 45 && c.g > c.r + 20 && c.g > c.b + 20; };
+    EXPECT_GT(shot.Count(0, 0, 540, 60, sky), 540 * 60 * 9 / 10) << "the sky at the top";
+    EXPECT_GT(shot.Count(0, 900, 540, 960, grass), 540 * 60 * 9 / 10) << "the ground at the foot";
+    EXPECT_NE(shot.output.find("info: Google Mobile Ads gathering consent."), std::string::npos) << shot.output;
 }
 
 } // namespace
