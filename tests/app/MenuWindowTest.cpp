@@ -2,80 +2,24 @@
 // text); and a window run with no --scene, which starts where a player starts, on the splash.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
-#include <stb/stb_image.h>
-
-#include "tests/support/RunProgram.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/WindowShot.h"
 
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
+using rc::test::Rgb;
+using rc::test::WindowShot;
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    std::string skipReason, failure, output;
-    Rgb at(int x, int y) const {
-        const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pick) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += pick(at(x, y));
-        return n;
-    }
-};
-
-Shot Take(const rc::test::TempDir& dir, const std::string& scene) {
-    Shot shot;
-    const std::string png = (dir.path() / "shot.png").string();
+WindowShot Take(const rc::test::TempDir& dir, const std::string& scene) {
     std::string args = scene.empty() ? "" : "--scene " + rc::test::Quote(scene) + " ";
-    args += "--frames 40 --window 540x960 --data-dir ";
-    args.append(rc::test::Quote(dir.path())).append(" --screenshot ").append(rc::test::Quote(png));
-    rc::test::WindowResult ran = rc::test::RunProgramInWindow(args);
-    shot.output = ran.out;
-    shot.skipReason = ran.skipReason;
-    if (!shot.skipReason.empty()) return shot;
-    if (ran.exitCode != 0) shot.failure = "exit code " + std::to_string(ran.exitCode) + ":\n" + ran.out;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 3), stbi_image_free);
-    if (!data) {
-        shot.failure += "no screenshot was saved; the program said:\n" + ran.out;
-        return shot;
-    }
-    shot.pixels.assign(data.get(), data.get() + static_cast<size_t>(shot.width) * shot.height * 3);
-    return shot;
+    args.append("--frames 40 --window 540x960 --data-dir ").append(rc::test::Quote(dir.path()));
+    return rc::test::TakeWindowShot(args, dir.path() / "shot.png", true);
 }
 
-class MenuWindow : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<rc::test::TempDir>();
-        shot_ = std::make_unique<Shot>(Take(*dir_, "Main Menu"));
-    }
-    static void TearDownTestSuite() {
-        shot_.reset();
-        dir_.reset();
-    }
-    void SetUp() override {
-        if (!shot_->skipReason.empty()) GTEST_SKIP() << shot_->skipReason;
-        ASSERT_TRUE(shot_->failure.empty()) << shot_->failure;
-        ASSERT_EQ(shot_->width, 540);
-        ASSERT_EQ(shot_->height, 960);
-    }
-    static const Shot& shot() { return *shot_; }
+WindowShot TakeMenu(const rc::test::TempDir& dir) { return Take(dir, "Main Menu"); }
 
-private:
-    static inline std::unique_ptr<rc::test::TempDir> dir_;
-    static inline std::unique_ptr<Shot> shot_;
-};
+using MenuWindow = rc::test::SharedWindowShot<TakeMenu>;
 
 bool Green(Rgb c) { return c.g > 140 && c.g > c.r + 50 && c.g > c.b + 50; }
 bool Orange(Rgb c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 80; }
@@ -106,7 +50,7 @@ TEST_F(MenuWindow, DrawsText) {
 // No --scene: the window starts on the splash, where the ad manager gathers consent.
 TEST(StartupWindow, AWindowWithNoSceneStartsOnTheSplash) {
     rc::test::TempDir dir;
-    Shot shot = Take(dir, "");
+    WindowShot shot = Take(dir, "");
     if (!shot.skipReason.empty()) GTEST_SKIP() << shot.skipReason;
     ASSERT_TRUE(shot.failure.empty()) << shot.failure;
     ASSERT_EQ(shot.width, 540);

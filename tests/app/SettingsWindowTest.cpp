@@ -4,54 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "tests/support/RunProgram.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/WindowShot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    std::string skipReason, failure;
-    Rgb at(int x, int y) const {
-        const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pick) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += pick(at(x, y));
-        return n;
-    }
-};
+using rc::test::Rgb;
+using rc::test::WindowShot;
 
 // The shipped content with the settings panel shown from the start.
 void CopyContentWithPanelOpen(const fs::path& to) {
-    fs::copy(ROLLCOURSE_CONTENT_DIR, to, fs::copy_options::recursive);
-    const fs::path scene = to / "scenes" / "Main Menu.json";
-    nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
-    for (auto& object : doc["objects"])
-        if (object["name"] == "Canvas")
-            for (auto& child : object["children"])
-                if (child["name"] == "Settings") child["active"] = true;
-    std::ofstream(scene) << doc.dump();
+    rc::test::EditedContentCopy(to, "Main Menu", [](nlohmann::json& doc) {
+        rc::test::ForEachChildOf(doc, "Canvas", [](nlohmann::json& child) {
+            if (child["name"] == "Settings") child["active"] = true;
+        });
+    });
 }
 
 void StoreChoices(const fs::path& dataDir) {
@@ -68,50 +42,15 @@ void StoreChoices(const fs::path& dataDir) {
     ASSERT_TRUE(store->Save());
 }
 
-Shot TakePanel(const rc::test::TempDir& dir) {
-    Shot shot;
+WindowShot TakePanel(const rc::test::TempDir& dir) {
     CopyContentWithPanelOpen(dir.path() / "content");
     StoreChoices(dir.path() / "data");
-    const std::string png = (dir.path() / "settings.png").string();
     std::string args = "--scene 'Main Menu' --frames 40 --window 540x960 --content ";
     args.append(rc::test::Quote(dir.path() / "content")).append(" --data-dir ").append(rc::test::Quote(dir.path() / "data"));
-    args.append(" --screenshot ").append(rc::test::Quote(png));
-    rc::test::WindowResult ran = rc::test::RunProgramInWindow(args);
-    shot.skipReason = ran.skipReason;
-    if (!shot.skipReason.empty()) return shot;
-    if (ran.exitCode != 0) shot.failure = "exit code " + std::to_string(ran.exitCode) + ":\n" + ran.out;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 3), stbi_image_free);
-    if (!data) {
-        shot.failure += "no screenshot was saved; the program said:\n" + ran.out;
-        return shot;
-    }
-    shot.pixels.assign(data.get(), data.get() + static_cast<size_t>(shot.width) * shot.height * 3);
-    return shot;
+    return rc::test::TakeWindowShot(args, dir.path() / "settings.png", true);
 }
 
-class SettingsWindow : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<rc::test::TempDir>();
-        shot_ = std::make_unique<Shot>(TakePanel(*dir_));
-    }
-    static void TearDownTestSuite() {
-        shot_.reset();
-        dir_.reset();
-    }
-    void SetUp() override {
-        if (!shot_->skipReason.empty()) GTEST_SKIP() << shot_->skipReason;
-        ASSERT_TRUE(shot_->failure.empty()) << shot_->failure;
-        ASSERT_EQ(shot_->width, 540);
-        ASSERT_EQ(shot_->height, 960);
-    }
-    static const Shot& shot() { return *shot_; }
-
-private:
-    static inline std::unique_ptr<rc::test::TempDir> dir_;
-    static inline std::unique_ptr<Shot> shot_;
-};
+using SettingsWindow = rc::test::SharedWindowShot<TakePanel>;
 
 bool Green(Rgb c) { return c.g > 140 && c.g > c.r + 50 && c.g > c.b + 50; }
 bool Red(Rgb c) { return c.r > 170 && c.g < 110 && c.b < 130; }

@@ -2,116 +2,52 @@
 // menu scene with the panel opened in a copy of it, over stored lock states of every kind.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
-#include "tests/support/RunProgram.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/WindowShot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    std::string skipReason, failure, output;
-    Rgb at(int x, int y) const {
-        const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pick) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += pick(at(x, y));
-        return n;
-    }
-};
+using rc::test::Rgb;
+using rc::test::WindowShot;
 
 // The shipped content with the level select open from the start; every other file is the
 // shipped one, through links.
 void OpenLevelsCopy(const fs::path& dst) {
-    const fs::path src = ROLLCOURSE_CONTENT_DIR;
-    fs::create_directories(dst / "scenes");
-    for (const auto& e : fs::directory_iterator(src))
-        if (e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), dst / e.path().filename());
-    for (const auto& e : fs::directory_iterator(src / "scenes"))
-        if (e.path().filename() != "Main Menu.json") fs::create_symlink(e.path(), dst / "scenes" / e.path().filename());
-    nlohmann::json doc = nlohmann::json::parse(std::ifstream(src / "scenes" / "Main Menu.json"));
-    for (auto& object : doc["objects"]) {
-        if (object["name"] != "Canvas") continue;
-        for (auto& panel : object["children"])
+    rc::test::EditedContentCopy(dst, "Main Menu", [](nlohmann::json& doc) {
+        rc::test::ForEachChildOf(doc, "Canvas", [](nlohmann::json& panel) {
             if (panel["name"] == "Levels") panel["active"] = true;
-    }
-    std::ofstream(dst / "scenes" / "Main Menu.json") << doc.dump();
+        });
+    });
 }
 
 // Level 1 completed, level 2 unlocked, level 3 selected, the rest locked.
 const char* kStates = R"({"scene": "Main Menu", "store": {"Not First Run": 1, "Level0": 2, "Level1": 1, "Level2": 1, "SelectedLevel": 2,
                           "Level3": 0, "Level4": 0, "Level5": 0}, "steps": [{"frames": 1}]})";
 
-Shot Take(const rc::test::TempDir& dir) {
-    Shot shot;
+WindowShot Take(const rc::test::TempDir& dir) {
     OpenLevelsCopy(dir.path() / "content");
     dir.Write("states.json", kStates);
     const std::string data = rc::test::Quote(dir.path() / "data");
     rc::test::ProgramResult stored =
         rc::test::RunProgram("--headless --data-dir " + data + " --scenario " + rc::test::Quote(dir.path() / "states.json"));
     if (stored.exitCode != 0) {
+        WindowShot shot;
         shot.failure = "the stored states were not written:\n" + stored.out;
         return shot;
     }
-    const std::string png = (dir.path() / "levels.png").string();
     std::string args = "--content ";
     args.append(rc::test::Quote(dir.path() / "content")).append(" --data-dir ").append(data);
-    args.append(" --scene 'Main Menu' --frames 30 --window 540x960 --screenshot ").append(rc::test::Quote(png));
-    rc::test::WindowResult ran = rc::test::RunProgramInWindow(args);
-    shot.output = ran.out;
-    shot.skipReason = ran.skipReason;
-    if (!shot.skipReason.empty()) return shot;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 3), stbi_image_free);
-    if (!pixels) {
-        shot.failure = "no screenshot was saved; the program said:\n" + shot.output;
-        return shot;
-    }
-    shot.pixels.assign(pixels.get(), pixels.get() + static_cast<size_t>(shot.width) * shot.height * 3);
-    return shot;
+    args.append(" --scene 'Main Menu' --frames 30 --window 540x960");
+    return rc::test::TakeWindowShot(args, dir.path() / "levels.png");
 }
 
-class LevelSelectWindow : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<rc::test::TempDir>();
-        shot_ = std::make_unique<Shot>(Take(*dir_));
-    }
-    static void TearDownTestSuite() {
-        shot_.reset();
-        dir_.reset();
-    }
-    void SetUp() override {
-        if (!shot_->skipReason.empty()) GTEST_SKIP() << shot_->skipReason;
-        ASSERT_TRUE(shot_->failure.empty()) << shot_->failure;
-        ASSERT_EQ(shot_->width, 540);
-        ASSERT_EQ(shot_->height, 960);
-        EXPECT_EQ(shot_->output.find("error:"), std::string::npos) << shot_->output;
-    }
-    static const Shot& shot() { return *shot_; }
-
-private:
-    static inline std::unique_ptr<rc::test::TempDir> dir_;
-    static inline std::unique_ptr<Shot> shot_;
-};
+using LevelSelectWindow = rc::test::SharedWindowShot<Take, true>;
 
 bool White(Rgb c) { return c.r > 215 && c.g > 215 && c.b > 215; }
 bool Green(Rgb c) { return c.g > 140 && c.g > c.r + 40 && c.g > c.b + 40; }
@@ -121,25 +57,15 @@ bool Grey(Rgb c) { return c.r > 140 && c.r < 225 && std::abs(c.r - c.g) < 16 && 
 bool Ink(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 120; }
 bool Navy(Rgb c) { return c.b > 80 && c.b < 170 && c.r < 80 && c.b > c.r + 40; }
 
-int Colours(const Shot& s) {
-    std::set<int> seen;
-    for (int y = 0; y < s.height; y += 3)
-        for (int x = 0; x < s.width; x += 3) {
-            Rgb c = s.at(x, y);
-            seen.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-        }
-    return static_cast<int>(seen.size());
-}
-
 // Tile centres on the 540x960 window (y down): first row at y 355, second at 570.
 constexpr int kLeft = 163, kRight = 378, kTop = 355, kBottom = 570;
 
-int Around(const Shot& s, int x, int y, const std::function<bool(Rgb)>& pick) { return s.Count(x - 50, y - 50, x + 50, y + 50, pick); }
+int Around(const WindowShot& s, int x, int y, const std::function<bool(Rgb)>& pick) { return s.Count(x - 50, y - 50, x + 50, y + 50, pick); }
 
 } // namespace
 
 TEST_F(LevelSelectWindow, IsNotBlankAndHasManyColours) {
-    EXPECT_GT(Colours(shot()), 60);
+    EXPECT_GT(shot().Colours(), 60);
 }
 
 TEST_F(LevelSelectWindow, TheTitleIsWrittenOnItsRibbon) {
