@@ -230,87 +230,64 @@ void ADManager::ListenToBanner(rc::BannerAd& banner) {
     banner.events.onClosed = [logInfo] { logInfo("Banner view full screen content closed."); };
 }
 
-void ADManager::CreateBannerView() {
+// Both banners (the small one and the medium rectangle) go through the same steps, with the
+// same log lines; only their slot, unit and place differ.
+void ADManager::CreateBanner(std::shared_ptr<rc::BannerAd>& slot, const std::string& unit, rc::AdSize size, rc::AdPosition position) {
     log().Info("Creating banner view.");
-    if (_bannerViewSmall) DestroyAdBANNER();
+    if (slot) DestroyBanner(slot);
     rc::AdNetwork* ads = network();
     if (!ads) return;
-    _bannerViewSmall = ads->CreateBanner(admobBannerID, rc::AdSize::Banner, rc::AdPosition::Bottom);
-    ListenToAdEventsSMALLBANNER();
-    _bannerViewSmall->Hide();
+    slot = ads->CreateBanner(unit, size, position);
+    ListenToBanner(*slot);
+    slot->Hide();
     log().Info("Banner view created.");
 }
 
-void ADManager::DestroyAdBANNER() {
-    if (!_bannerViewSmall) return;
+void ADManager::DestroyBanner(std::shared_ptr<rc::BannerAd>& slot) {
+    if (!slot) return;
     log().Info("Destroying banner view.");
-    std::exchange(_bannerViewSmall, nullptr)->Destroy();
+    std::exchange(slot, nullptr)->Destroy();
 }
 
+void ADManager::LoadBanner(std::shared_ptr<rc::BannerAd>& slot, void (ADManager::*create)()) {
+    if (!slot) (this->*create)();
+    if (!slot) return;
+    log().Info("Loading banner ad.");
+    slot->Load(rc::AdRequest{});
+    slot->Hide();
+}
+
+void ADManager::ShowBanner(const std::shared_ptr<rc::BannerAd>& slot) {
+    if (!slot) return;
+    log().Info("Showing banner view.");
+    slot->Show();
+}
+
+void ADManager::HideBanner(const std::shared_ptr<rc::BannerAd>& slot) {
+    if (!slot) return;
+    log().Info("Hiding banner view.");
+    slot->Hide();
+}
+
+void ADManager::CreateBannerView() { CreateBanner(_bannerViewSmall, admobBannerID, rc::AdSize::Banner, rc::AdPosition::Bottom); }
+void ADManager::DestroyAdBANNER() { DestroyBanner(_bannerViewSmall); }
 void ADManager::ListenToAdEventsSMALLBANNER() {
     if (_bannerViewSmall) ListenToBanner(*_bannerViewSmall);
 }
-
-void ADManager::LoadAdBannerSmall() {
-    if (!_bannerViewSmall) CreateBannerView();
-    if (!_bannerViewSmall) return;
-    log().Info("Loading banner ad.");
-    _bannerViewSmall->Load(rc::AdRequest{});
-    _bannerViewSmall->Hide();
-}
-
-void ADManager::ShowAdmobSmallBanner() {
-    if (!_bannerViewSmall) return;
-    log().Info("Showing banner view.");
-    _bannerViewSmall->Show();
-}
-
-void ADManager::HideAdmobSmallBanner() {
-    if (!_bannerViewSmall) return;
-    log().Info("Hiding banner view.");
-    _bannerViewSmall->Hide();
-}
+void ADManager::LoadAdBannerSmall() { LoadBanner(_bannerViewSmall, &ADManager::CreateBannerView); }
+void ADManager::ShowAdmobSmallBanner() { ShowBanner(_bannerViewSmall); }
+void ADManager::HideAdmobSmallBanner() { HideBanner(_bannerViewSmall); }
 
 void ADManager::CreateBannerViewREC() {
-    log().Info("Creating banner view.");
-    if (_bannerViewrec) DestroyAdRECBANNER();
-    rc::AdNetwork* ads = network();
-    if (!ads) return;
-    _bannerViewrec = ads->CreateBanner(admobBannerIDlarge, rc::AdSize::MediumRectangle, rc::AdPosition::BottomLeft);
-    ListenToAdEventsRECBANNER();
-    _bannerViewrec->Hide();
-    log().Info("Banner view created.");
+    CreateBanner(_bannerViewrec, admobBannerIDlarge, rc::AdSize::MediumRectangle, rc::AdPosition::BottomLeft);
 }
-
-void ADManager::DestroyAdRECBANNER() {
-    if (!_bannerViewrec) return;
-    log().Info("Destroying banner view.");
-    std::exchange(_bannerViewrec, nullptr)->Destroy();
-}
-
+void ADManager::DestroyAdRECBANNER() { DestroyBanner(_bannerViewrec); }
 void ADManager::ListenToAdEventsRECBANNER() {
     if (_bannerViewrec) ListenToBanner(*_bannerViewrec);
 }
-
-void ADManager::LoadAdRECBANNER() {
-    if (!_bannerViewrec) CreateBannerViewREC();
-    if (!_bannerViewrec) return;
-    log().Info("Loading banner ad.");
-    _bannerViewrec->Load(rc::AdRequest{});
-    _bannerViewrec->Hide();
-}
-
-void ADManager::ShowAdmobRECBanner() {
-    if (!_bannerViewrec) return;
-    log().Info("Showing banner view.");
-    _bannerViewrec->Show();
-}
-
-void ADManager::HideAdmobRECBanner() {
-    if (!_bannerViewrec) return;
-    log().Info("Hiding banner view.");
-    _bannerViewrec->Hide();
-}
+void ADManager::LoadAdRECBANNER() { LoadBanner(_bannerViewrec, &ADManager::CreateBannerViewREC); }
+void ADManager::ShowAdmobRECBanner() { ShowBanner(_bannerViewrec); }
+void ADManager::HideAdmobRECBanner() { HideBanner(_bannerViewrec); }
 
 // ---- Interstitial ----
 

@@ -106,6 +106,11 @@ private:
     void ShowRewarded(RewardDone done);
     void FinishReward(RewardOutcome outcome);
     void ListenToBanner(rc::BannerAd& banner);
+    void CreateBanner(std::shared_ptr<rc::BannerAd>& slot, const std::string& unit, rc::AdSize size, rc::AdPosition position);
+    void DestroyBanner(std::shared_ptr<rc::BannerAd>& slot);
+    void LoadBanner(std::shared_ptr<rc::BannerAd>& slot, void (ADManager::*create)());
+    void ShowBanner(const std::shared_ptr<rc::BannerAd>& slot);
+    void HideBanner(const std::shared_ptr<rc::BannerAd>& slot);
     void StoreInterstitial(std::shared_ptr<rc::FullScreenAd> ad);
     void StoreRewarded(std::shared_ptr<rc::FullScreenAd> ad);
     void StoreAppOpen(std::shared_ptr<rc::FullScreenAd> ad);
