@@ -60,6 +60,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_option("--autoplay", o.autoplay, "Let the bot play N runs")->check(CLI::Range(0, kMaxAutoplayRuns));
     cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
     cli.add_option("--window", window, "Window size WxH (default 540x960)");
+    cli.add_option("--fps", o.fps, "Frame cap of a window, 0 to 1000 (default 0: the display's rate)")->check(CLI::Range(0, 1000));
     cli.add_option("--ad-profile", o.adProfile,
                    "Ad network profile: a name in content/ads/ (fill-all, no-fill, consent-declined, consent-error, "
                    "init-failure, slow-network) or a .json file (default fill-all)");
@@ -74,6 +75,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     }
     o.seedGiven = cli.count("--seed") > 0;
     o.sceneGiven = cli.count("--scene") > 0;
+    o.fpsGiven = cli.count("--fps") > 0;
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     if (!contentDir.empty()) {
         o.contentDir = contentDir;

@@ -1,9 +1,12 @@
 #include "app/DesktopRunner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -11,6 +14,7 @@
 #include "app/DesktopInput.h"
 #include "app/DesktopLife.h"
 #include "app/ErrorScreen.h"
+#include "app/FramePacer.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
@@ -71,6 +75,22 @@ bool SaveScreenshot(rc::Log& log, rc::GlRenderer& renderer, const std::string& f
     }
     log.Info("saved " + file + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
     return true;
+}
+
+struct SdlPaceClock final : PaceClock {
+    double Now() const override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+};
+struct ThreadSleeper final : PaceSleeper {
+    void Sleep(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+};
+
+double DisplayRefreshHz(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 } // namespace
@@ -148,6 +168,11 @@ int RunDesktop(const RunOptions& options) {
     showFault();
 
     const bool capture = !options.screenshot.empty();
+    // Screenshot runs are tests and tools: as fast as they can, unless a cap is asked for.
+    const bool paced = !capture || options.fpsGiven;
+    SdlPaceClock paceClock;
+    ThreadSleeper sleeper;
+    FramePacer pacer(paceClock, sleeper, DisplayRefreshHz(window.get()), options.fps);
     const int frameLimit = capture ? std::max(options.frames, 1) : -1;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::vector<double> frameMs;
@@ -155,6 +180,16 @@ int RunDesktop(const RunOptions& options) {
     bool quit = false;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!quit && (showingFault || !engine.quitRequested()) && (frameLimit < 0 || static_cast<int>(frameMs.size()) < frameLimit)) {
+        if (paced && !life.paused()) {
+            // Game time stopped (the pause panel): a low rate that any input wakes at once.
+            if (engine.time().timeScale == 0) {
+                if (double left = pacer.Remaining(PaceState::Idle); left > 0)
+                    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000)));
+                pacer.BeginFrame(PaceState::Idle);
+            } else {
+                pacer.WaitForNextFrame(PaceState::Playing);
+            }
+        }
         SDL_Event event;
         // While in the background the loop sleeps on events instead of drawing.
         bool got = life.paused() ? SDL_WaitEventTimeout(&event, 250) : SDL_PollEvent(&event);
@@ -175,8 +210,11 @@ int RunDesktop(const RunOptions& options) {
         showFault();
         if (capture && static_cast<int>(frameMs.size()) + 1 == frameLimit && !SaveScreenshot(log, renderer, options.screenshot))
             engine.Quit(1);
+        const Uint64 swapStart = SDL_GetPerformanceCounter();
         SDL_GL_SwapWindow(window.get());
-        frameMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond * 1000);
+        const Uint64 swapEnd = SDL_GetPerformanceCounter();
+        pacer.NoteSwap(static_cast<double>(swapEnd - swapStart) / ticksPerSecond);
+        frameMs.push_back(static_cast<double>(swapEnd - now) / ticksPerSecond * 1000);
     }
 
     engine.Shutdown();

@@ -28,6 +28,9 @@ struct RunOptions {
     int autoplay = 0;
     std::string screenshot;
     int windowWidth = 540, windowHeight = 960;
+    // Frame cap of a window; 0 paces to the display. Screenshot runs go unpaced unless given.
+    int fps = 0;
+    bool fpsGiven = false;
     bool checkContent = false;  // build and load everything under the content folder, then exit
     std::string adProfile = "fill-all";  // the simulated ad network's profile: a name in content/ads/ or a file
 };
