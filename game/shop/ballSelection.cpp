@@ -183,7 +183,8 @@ void ballSelection::Update() {
 // The shop's label follows the balance, so coins granted by the shortfall panel show at once.
 void ballSelection::ShowCoins() {
     if (!TotalCoins || (coinsShown_ && shownCoins_ == MyCoins)) return;
-    TotalCoins->text = std::to_string(MyCoins);
+    // The menu's rule, so a corrupt stored balance reads the same on both labels.
+    TotalCoins->text = MainMenuScript::CoinsText(MyCoins);
     shownCoins_ = MyCoins;
     coinsShown_ = true;
 }
