@@ -41,6 +41,7 @@ void ballSelection::OnDestroy() {
 void ballSelection::Start() {
     Prefs prefs(engine());
     MyCoins = prefs.GetInt(StoredKeys::Coins);
+    ReportCorruptValues(prefs);
     prefs.SetInt(Prefs::Composite(StoredKeys::BallPrefix, 0), StoredKeys::kBallOwned);
     x = 0;
     Pricing();
@@ -48,6 +49,17 @@ void ballSelection::Start() {
     Show(noMoreCoins, false);
     ShowCoins();
     ShowPurchasedBall();
+}
+
+// A hand-edited or damaged save is only read around, never rewritten: the values stay as found.
+void ballSelection::ReportCorruptValues(const Prefs& prefs) {
+    if (MyCoins < 0)
+        engine().log().Error("ballSelection: stored Coins " + std::to_string(MyCoins) + " is negative; the shop counts it as 0");
+    if (prefs.HasKey(StoredKeys::ballSelected)) {
+        const int32_t stored = prefs.GetInt(StoredKeys::ballSelected);
+        if (BallCatalog::Chosen(prefs) != stored)
+            engine().log().Error("ballSelection: stored ballSelected " + std::to_string(stored) + " is not an owned ball; ball 0 is played");
+    }
 }
 
 void ballSelection::ShowPurchasedBall() { Slide(Move::Start, BallCatalog::Chosen(Prefs(engine()))); }

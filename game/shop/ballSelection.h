@@ -8,6 +8,8 @@
 
 namespace game {
 
+class Prefs;
+
 // The ball shop: a row of ball models slid left and right, the current ball's price, buying it
 // with stored coins, and playing it. The row moves along the carousel's own z axis (the parent
 // of the balls), so a scene may turn the row across its camera's view.
@@ -49,6 +51,7 @@ public:
     void Pricing();
     void CheckBuyButton();
     void ShowPurchasedBall();
+    void ReportCorruptValues(const Prefs& prefs);
     void disableBuyButtons();
     void enableBuyButtons();
     void Invoketext();
