@@ -4,7 +4,9 @@ namespace game {
 
 // Values that outlive scene loads for the life of the process; never stored.
 struct PlayerHolder {
-    static inline int playerIndex = 0;         // ball chosen in the shop, handed to the level
+    // Ball chosen in the shop, handed to the level; -1: not handed over since the app started
+    // (a level button or a restart of the app), the level takes the stored choice.
+    static inline int playerIndex = -1;
     static inline bool _isRestarting = false;  // set by restarts just before the reload
     // The level-select index whose course the gameplay scene plays (template index + 1); -1:
     // none chosen, the course is drawn at random. Set by a level button, cleared by the menu.

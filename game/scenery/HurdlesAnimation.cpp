@@ -4,6 +4,8 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/common/PlayerHolder.h"
+#include "game/common/Prefs.h"
+#include "game/shop/BallCatalog.h"
 
 namespace game {
 
@@ -36,6 +38,7 @@ void HurdlesAnimation::Start() {
 
 void HurdlesAnimation::ShowChosenBall() {
     int index = PlayerHolder::playerIndex;
+    if (index < 0) index = BallCatalog::Chosen(Prefs(engine()));
     rc::Transform* model = balls && index >= 0 ? balls->transform().GetChild(static_cast<size_t>(index)) : nullptr;
     if (!model) {
         engine().log().Error("HurdlesAnimation on '" + gameObject().name + "': no ball model at index " + std::to_string(index));

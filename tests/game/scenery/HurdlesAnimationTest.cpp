@@ -4,6 +4,8 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/common/PlayerHolder.h"
+#include "game/common/Prefs.h"
+#include "game/progress/StoredKeys.h"
 #include "game/scenery/HurdlesAnimation.h"
 #include "tests/game/scenery/SceneryRig.h"
 
@@ -158,3 +160,41 @@ TEST(HurdlesAnimation, AnOpen2ObjectShowsTheChosenBall) {
     ASSERT_NE(copy.GetComponent<MeshRenderer>(), nullptr);
     EXPECT_FLOAT_EQ(copy.GetComponent<MeshRenderer>()->color.x, 0.2f);
 }
+
+struct StoredChoiceRow {
+    const char* name;
+    int stored;     // "ballSelected" in the store
+    bool owned;     // its "Ball" + index key holds 2
+    const char* shown;
+};
+
+// With no ball handed over by the shop since the app started, the pedestal shows the stored
+// choice when it is an owned ball, else ball 0.
+const StoredChoiceRow kStoredChoices[] = {
+    {"OwnedStoredBall", 2, true, "Ball2"},
+    {"NotOwnedFallsBackToBallZero", 2, false, "Ball0"},
+    {"OutOfRangeFallsBackToBallZero", 40, true, "Ball0"},
+};
+
+class HurdleStoredChoice : public ::testing::TestWithParam<StoredChoiceRow> {};
+
+TEST_P(HurdleStoredChoice, ShowsTheStoredBallWhenNoneWasHandedOver) {
+    const StoredChoiceRow& row = GetParam();
+    HurdleRig rig;
+    GameObject* holder = rig.r.Object("Balls");
+    for (int i = 0; i < 3; ++i) rig.r.e.CreateObject("Ball" + std::to_string(i), &holder->transform());
+    game::Prefs prefs(rig.r.e);
+    prefs.SetInt(game::StoredKeys::ballSelected, row.stored);
+    if (row.owned) prefs.SetInt(game::Prefs::Composite(game::StoredKeys::BallPrefix, row.stored), game::StoredKeys::kBallOwned);
+    int kept = game::PlayerHolder::playerIndex;
+    game::PlayerHolder::playerIndex = -1;
+    rig.go->tag = "open2";
+    rig.h->balls = holder;
+    rig.r.Frames(1);
+    game::PlayerHolder::playerIndex = kept;
+    ASSERT_EQ(rig.go->transform().childCount(), 1u);
+    EXPECT_EQ(rig.go->transform().GetChild(0)->gameObject().name, row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HurdleStoredChoice, ::testing::ValuesIn(kStoredChoices),
+                         [](const auto& info) { return std::string(info.param.name); });
