@@ -77,6 +77,8 @@ bool SaveScreenshot(rc::Log& log, rc::GlRenderer& renderer, const std::string& f
     return true;
 }
 
+constexpr int kMultisamples = 4;
+
 struct SdlPaceClock final : PaceClock {
     double Now() const override {
         return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -115,11 +117,23 @@ int RunDesktop(const RunOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    WindowPtr window(SDL_CreateWindow("rollcourse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+    WindowPtr window;
+    ContextPtr context;
+    // Multisampling where the driver offers it; a window or context that cannot have it is
+    // made again without.
+    for (int samples : {kMultisamples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        context.reset();
+        window.reset(SDL_CreateWindow("rollcourse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                       options.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (window) context.reset(SDL_GL_CreateContext(window.get()));
+        if (context) break;
+    }
     if (!window) return FallBackToHeadless(log, options, std::string("cannot open a window: ") + SDL_GetError());
-    ContextPtr context(SDL_GL_CreateContext(window.get()));
     if (!context) return FallBackToHeadless(log, options, std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError());
+    int samplesGot = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samplesGot) != 0) samplesGot = 0;
     SDL_GL_SetSwapInterval(1);
 
     rc::EngineConfig config;
@@ -139,7 +153,13 @@ int RunDesktop(const RunOptions& options) {
     }
     // After InstallGame, so the camera system has moved the camera when the frame is drawn.
     rc::GlRenderer& renderer = engine.AddService(std::move(gl));
-    log.Info("window " + std::to_string(options.windowWidth) + "x" + std::to_string(options.windowHeight) + ", " + renderer.glDescription());
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(window.get(), &drawableW, &drawableH);
+    std::string windowLine = "window " + std::to_string(options.windowWidth) + "x" + std::to_string(options.windowHeight);
+    windowLine.append(", drawable ").append(std::to_string(drawableW)).append("x").append(std::to_string(drawableH));
+    windowLine.append(samplesGot > 1 ? ", multisampling " + std::to_string(samplesGot) + "x" : std::string(", no multisampling"));
+    windowLine.append(", ").append(renderer.glDescription());
+    log.Info(windowLine);
 
     rc::Input* input = engine.Service<rc::Input>();
     rc::Input fallbackInput;

@@ -19,7 +19,7 @@ TEST(Program, HelpListsEveryFlag) {
     Result r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--content", "--dump-store", "--scenario",
-                             "--autoplay", "--screenshot", "--window", "--check-content"})
+                             "--autoplay", "--screenshot", "--window", "--fps", "--check-content"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 
@@ -91,6 +91,8 @@ const BadFlagCase kBadFlags[] = {
     {"UnknownScene", "--scene Nowhere", "error: SceneManager: scene 'Nowhere' is not in the build list"},
     {"DataDirIsAFile", "--data-dir /dev/null", "--data-dir: /dev/null is not a folder"},
     {"NegativeAutoplay", "--autoplay -2", "--autoplay: Value -2 not in range 0 to 100000"},
+    {"NegativeFps", "--fps -1", "--fps: Value -1 not in range 0 to 1000"},
+    {"HugeFps", "--fps 5000", "--fps: Value 5000 not in range 0 to 1000"},
     {"MissingContent", "--content /nonexistent-content-folder", "--content: Directory does not exist: /nonexistent-content-folder"},
     {"MissingScenario", "--scenario /nonexistent.json", "--scenario: File does not exist: /nonexistent.json"},
 };
