@@ -195,9 +195,9 @@ def picture(index, size=128, samples=2):
                     lam = max(0.0, view[0] * LIGHT[0] + view[1] * LIGHT[1] + view[2] * LIGHT[2])
                     shade = 0.35 + 0.65 * lam
                     rim = 0.75 + 0.25 * min(1.0, (1 - d) * 4)
-                    spec = max(0.0, lam) ** 24 * 0.55
+                    shine = max(0.0, lam) ** 24 * 0.55
                     for k in range(3):
-                        acc[k] += min(1.0, c[k] * shade * rim + spec)
+                        acc[k] += min(1.0, c[k] * shade * rim + shine)
                     acc[3] += 1
             a = acc[3] / (samples * samples)
             if acc[3]:
