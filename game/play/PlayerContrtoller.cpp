@@ -13,6 +13,7 @@
 #include "game/play/GamePlayPanel.h"
 #include "game/play/LevelReference.h"
 #include "game/play/NewTouchInputs.h"
+#include "game/progress/MainMenuScript.h"
 #include "game/progress/StoredKeys.h"
 #include "game/shop/BallCatalog.h"
 #include "game/sound/Audio.h"
@@ -76,7 +77,7 @@ void PlayerContrtoller::Update() {
 }
 
 void PlayerContrtoller::ShowCoins() {
-    if (totlCoins) totlCoins->text = std::to_string(Prefs(engine()).GetInt(StoredKeys::Coins));
+    if (totlCoins) totlCoins->text = MainMenuScript::CoinsText(Prefs(engine()).GetInt(StoredKeys::Coins));
     if (countText) countText->text = std::to_string(TotalCoins);
 }
 
