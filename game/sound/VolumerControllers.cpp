@@ -1,6 +1,7 @@
 #include "game/sound/VolumerControllers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -28,6 +29,34 @@ float VolumerControllers::StoredVolume(std::string_view key, float def) const {
     if (!prefs.HasKey(key)) return def;
     const float v = prefs.GetFloat(key, def);
     return std::isnan(v) ? def : v;  // the slider clamps the rest to its range
+}
+
+namespace {
+
+std::string ShortFloat(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+} // namespace
+
+void VolumerControllers::ReportDamagedVolume(std::string_view key, const rc::Slider& slider) const {
+    const Prefs prefs(engine());
+    if (!prefs.HasKey(key)) return;
+    const float v = prefs.GetFloat(key, slider.minValue);
+    if (v >= slider.minValue && v <= slider.maxValue) return;
+    std::string line = "VolumerControllers: stored ";
+    line.append(key).append(" ").append(ShortFloat(v)).append(" is outside ").append(ShortFloat(slider.minValue));
+    line.append("..").append(ShortFloat(slider.maxValue)).append("; using the nearest valid volume");
+    engine().log().Error(line);
+}
+
+void VolumerControllers::ReportDamagedTrack(int32_t stored) const {
+    std::string line = "VolumerControllers: stored musicList ";
+    line.append(std::to_string(stored)).append(" is not a track (0..").append(std::to_string(kTitles.size() - 1));
+    line.append("); playing track 0");
+    engine().log().Error(line);
 }
 
 float VolumerControllers::RestoreVolume(std::string_view key, const rc::Slider* slider, float sceneVolume) const {
@@ -82,10 +111,12 @@ void VolumerControllers::Start() {
     if (!sfx.empty() && sfx.front()) sceneSfxVolume_ = sfx.front()->volume;
 
     if (MusicSlider) {
+        ReportDamagedVolume(K::MusicSlider, *MusicSlider);
         MusicSlider->SetValue(StoredVolume(K::MusicSlider, Music ? Music->volume : MusicSlider->value));
         if (Music) Music->volume = MusicSlider->value;
     }
     if (SFXslider) {
+        ReportDamagedVolume(K::SFXSlider, *SFXslider);
         for (const auto& source : sfx) {
             if (!source) continue;
             SFXslider->SetValue(StoredVolume(K::SFXSlider, source->volume));
@@ -98,7 +129,10 @@ void VolumerControllers::Start() {
     if (prefs.HasKey(K::musicList)) {
         musicNo = prefs.GetInt(K::musicList);
         // A damaged index plays the first track instead of nothing (and is stored as such).
-        if (musicNo < 0 || musicNo >= static_cast<int32_t>(kTitles.size())) musicNo = 0;
+        if (musicNo < 0 || musicNo >= static_cast<int32_t>(kTitles.size())) {
+            ReportDamagedTrack(musicNo);
+            musicNo = 0;
+        }
         StartTrack(static_cast<size_t>(musicNo));
         ValueChanger();
     } else {

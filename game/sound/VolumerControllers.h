@@ -63,6 +63,10 @@ private:
     float SfxMin() const;
     // A stored volume as the slider would take it; NaN (a damaged value) reads as absent.
     float StoredVolume(std::string_view key, float def) const;
+    // A damaged save (a volume outside the slider's range, a track index outside the table)
+    // gets an error line; the value itself is then clamped or replaced where it is read.
+    void ReportDamagedVolume(std::string_view key, const rc::Slider& slider) const;
+    void ReportDamagedTrack(int32_t stored) const;
     // The volume an on button restores: the remembered audible one, else what the scene gave.
     float RestoreVolume(std::string_view key, const rc::Slider* slider, float sceneVolume) const;
     // "mDisable"/"sfxDisable" as on (1) or off (0). Absent (a fresh install) or any other value
