@@ -12,7 +12,6 @@ namespace rc {
 namespace {
 
 using Json = nlohmann::json;
-using Samples = std::vector<float>;
 
 constexpr double kMaxSeconds = 30;         // one tone
 constexpr double kMaxClipSeconds = 300;    // a whole clip: music tracks run a minute or more
@@ -29,18 +28,57 @@ struct Tone {
     uint32_t seed = 1;
 };
 
+size_t FramesOf(double seconds) {
+    return std::max<size_t>(1, static_cast<size_t>(std::llround(seconds * AudioClip::kSampleRate)));
+}
+
+// The linear fade-in and fade-out of one tone, as a gain per sample.
+struct Envelope {
+    double perSampleIn = 0, perSampleOut = 0;  // 0: no fade
+    size_t frames = 0;
+
+    Envelope(const Tone& t, size_t n) : frames(n) {
+        if (t.attack > 0) perSampleIn = 1 / (t.attack * AudioClip::kSampleRate);
+        if (t.decay > 0) perSampleOut = 1 / (t.decay * AudioClip::kSampleRate);
+    }
+    double At(size_t i) const {
+        double gain = 1;
+        if (perSampleIn > 0) gain = std::min(gain, double(i) * perSampleIn);
+        if (perSampleOut > 0) gain = std::min(gain, double(frames - i) * perSampleOut);
+        return gain;
+    }
+};
+
+// Two passes: Measure checks the whole recipe and tells its length before anything is
+// rendered, then Mix adds every tone straight into one buffer, so a minute-long track costs
+// no copies of its parts.
 class Synth {
 public:
     std::string error;
 
-    std::optional<Samples> Render(const Json& r, const std::string& path, int depth) {
+    std::optional<size_t> Measure(const Json& r, const std::string& path, int depth) {
         if (depth > kMaxDepth) return Fail(path, "nested too deeply");
         if (!r.is_object()) return Fail(path, "expected an object");
-        if (r.contains("layers")) return List(r, "layers", path, depth);
-        if (r.contains("notes")) return List(r, "notes", path, depth);
+        if (r.contains("layers")) return MeasureList(r, "layers", path, depth);
+        if (r.contains("notes")) return MeasureList(r, "notes", path, depth);
         auto tone = ReadTone(r, path);
         if (!tone) return std::nullopt;
-        return Generate(*tone);
+        return FramesOf(tone->seconds);
+    }
+
+    // Adds a measured recipe's samples to out, which holds at least its length; returns that length.
+    size_t Mix(const Json& r, float* out) {
+        for (const char* key : {"layers", "notes"}) {
+            if (!r.contains(key)) continue;
+            const bool layered = std::string_view(key) == "layers";
+            size_t length = 0;
+            for (const Json& part : r[key]) {
+                size_t partLength = Mix(part, layered ? out : out + length);
+                length = layered ? std::max(length, partLength) : length + partLength;
+            }
+            return length;
+        }
+        return Generate(*ReadTone(r, {}), out);
     }
 
     // Seconds of tones a recipe renders, each layer counted, read before anything is rendered.
@@ -64,7 +102,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Samples> List(const Json& r, const char* key, const std::string& path, int depth) {
+    std::optional<size_t> MeasureList(const Json& r, const char* key, const std::string& path, int depth) {
         if (r.size() != 1) return Fail(path, std::string("a recipe with \"") + key + "\" has no other keys");
         const Json& list = r[key];
         std::string listPath = path + "/" + key;
@@ -72,19 +110,14 @@ private:
         bool layered = std::string_view(key) == "layers";
         if (layered && list.size() > kMaxLayers) return Fail(listPath, "more than " + std::to_string(kMaxLayers) + " layers");
         if (!layered && list.size() > kMaxNotes) return Fail(listPath, "more than " + std::to_string(kMaxNotes) + " notes");
-        Samples out;
+        size_t length = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            auto part = Render(list[i], listPath + "/" + std::to_string(i), depth + 1);
+            auto part = Measure(list[i], listPath + "/" + std::to_string(i), depth + 1);
             if (!part) return std::nullopt;
-            if (layered) {
-                out.resize(std::max(out.size(), part->size()));
-                for (size_t s = 0; s < part->size(); ++s) out[s] += (*part)[s];
-            } else {
-                out.insert(out.end(), part->begin(), part->end());
-            }
-            if (out.size() > kMaxClipSeconds * AudioClip::kSampleRate) return Fail(listPath, "longer than 300 seconds");
+            length = layered ? std::max(length, *part) : length + *part;
+            if (length > kMaxClipSeconds * AudioClip::kSampleRate) return Fail(listPath, "longer than 300 seconds");
         }
-        return out;
+        return length;
     }
 
     bool Number(const Json& r, const char* key, const std::string& path, double lo, double hi, double& out) {
@@ -130,11 +163,28 @@ private:
         return t;
     }
 
-    static Samples Generate(const Tone& t) {
-        const double rate = AudioClip::kSampleRate;
-        size_t n = std::max<size_t>(1, static_cast<size_t>(std::llround(t.seconds * rate)));
-        Samples out(n);
-        if (t.wave == "rest") return out;
+    // A steady sine by the rotation recurrence sin((i+1)w) = 2cos(w) sin(iw) - sin((i-1)w):
+    // no sin() per sample, and most music notes are steady.
+    static void SteadySine(const Tone& t, const Envelope& env, float* out) {
+        const double step = 2 * std::numbers::pi * t.freq / AudioClip::kSampleRate;
+        const double twiceCos = 2 * std::cos(step);
+        double previous = -std::sin(step), current = 0;
+        for (size_t i = 0; i < env.frames; ++i) {
+            out[i] += static_cast<float>(t.volume * env.At(i) * current);
+            double next = twiceCos * current - previous;
+            previous = current;
+            current = next;
+        }
+    }
+
+    static size_t Generate(const Tone& t, float* out) {
+        const size_t n = FramesOf(t.seconds);
+        if (t.wave == "rest") return n;
+        const Envelope env(t, n);
+        if (t.wave == "sine" && t.freq == t.freqEnd) {
+            SteadySine(t, env, out);
+            return n;
+        }
         uint32_t rng = t.seed * 2654435761u ^ 0x9E3779B9u;  // xorshift needs a non-zero state
         if (rng == 0) rng = 1;
         auto next = [&rng] {
@@ -152,6 +202,8 @@ private:
                           : t.wave == "saw"    ? Wave::Saw
                           : t.wave == "triangle" ? Wave::Triangle
                                                  : Wave::Other;
+        const double rate = AudioClip::kSampleRate;
+        const double sweepPerSample = (t.freqEnd - t.freq) / double(n);
         for (size_t i = 0; i < n; ++i) {
             double frac = phase - std::floor(phase);
             float v = 0;
@@ -160,16 +212,12 @@ private:
             else if (wave == Wave::Saw) v = static_cast<float>(2 * frac - 1);
             else if (wave == Wave::Triangle) v = static_cast<float>(1 - 4 * std::abs(frac - 0.5));
             else v = held;
-            double f = t.freq + (t.freqEnd - t.freq) * (double(i) / double(n));
-            double nextPhase = phase + f / rate;
-            if (std::floor(nextPhase) != std::floor(phase)) held = next();
+            double nextPhase = phase + (t.freq + sweepPerSample * double(i)) / rate;
+            if (wave == Wave::Other && std::floor(nextPhase) != std::floor(phase)) held = next();
             phase = nextPhase;
-            double env = 1;
-            if (t.attack > 0) env = std::min(env, double(i) / rate / t.attack);
-            if (t.decay > 0) env = std::min(env, double(n - i) / rate / t.decay);
-            out[i] = static_cast<float>(t.volume * env * v);
+            out[i] += static_cast<float>(t.volume * env.At(i) * v);
         }
-        return out;
+        return n;
     }
 };
 
@@ -181,13 +229,15 @@ std::shared_ptr<AudioClip> SynthesizeClip(const Json& recipe, std::string name, 
         return nullptr;
     }
     Synth synth;
-    auto samples = synth.Render(recipe, jsonPath, 0);
-    if (!samples) {
+    auto frames = synth.Measure(recipe, jsonPath, 0);
+    if (!frames) {
         error = synth.error;
         return nullptr;
     }
-    for (float& s : *samples) s = std::clamp(s, -1.f, 1.f);  // layers may add up past full scale
-    return std::make_shared<AudioClip>(std::move(name), 1, std::move(*samples));
+    std::vector<float> samples(*frames);
+    synth.Mix(recipe, samples.data());
+    for (float& s : samples) s = std::clamp(s, -1.f, 1.f);  // layers may add up past full scale
+    return std::make_shared<AudioClip>(std::move(name), 1, std::move(samples));
 }
 
 } // namespace rc

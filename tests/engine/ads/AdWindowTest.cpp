@@ -3,57 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include <stb/stb_image.h>
-
-#include "tests/support/RunProgram.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/WindowShot.h"
 
 namespace rc {
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // RGB, top row first
-    std::string skipReason, failure, output;
-    Rgb at(int x, int y) const {
-        const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pick) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += pick(at(x, y));
-        return n;
-    }
-};
+using test::Rgb;
+using Shot = test::WindowShot;
 
 // The fixture's scenes each put one thing on screen through AdPreview; no latency in its profiles.
 Shot Take(const std::string& scene, const std::string& profile) {
     test::TempDir dir;
-    Shot shot;
-    const std::string png = (dir.path() / "ad.png").string();
     std::string args = "--content " ROLLCOURSE_TEST_FIXTURES "/ads --ad-profile ";
     args.append(profile).append(" --scene ").append(test::Quote(scene)).append(" --frames 20 --window 540x960 --data-dir ");
-    args.append(test::Quote(dir.path())).append(" --screenshot ").append(test::Quote(png));
-    test::WindowResult ran = test::RunProgramInWindow(args);
-    shot.output = ran.out;
-    shot.skipReason = ran.skipReason;
-    if (!shot.skipReason.empty()) return shot;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 3), stbi_image_free);
-    if (!data) {
-        shot.failure = "no screenshot was saved; the program said:\n" + shot.output;
-        return shot;
-    }
-    shot.pixels.assign(data.get(), data.get() + static_cast<size_t>(shot.width) * shot.height * 3);
-    return shot;
+    args.append(test::Quote(dir.path()));
+    return test::TakeWindowShot(args, dir.path() / "ad.png");
 }
 
 // The placeholder's colours (engine/ads/AdOverlay.cpp).

@@ -2,85 +2,32 @@
 // screenshot at the places the scene puts things.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
-#include <stb/stb_image.h>
-
-#include "tests/support/RunProgram.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/WindowShot.h"
 
 namespace rc {
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // RGB, top row first
-    std::string skipReason;       // set when no GL can be had
-    std::string failure;          // set when the program misbehaved
-    std::string output;
-
-    Rgb at(int x, int y) const {
-        const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-};
+using test::Rgb;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-Screenshot Take(const test::TempDir& dir, const std::string& run) {
-    Screenshot shot;
-    const std::string png = (dir.path() / "x.png").string();
+test::WindowShot Take(const test::TempDir& dir, const std::string& run) {
     std::string args = run;
-    args.append(" --data-dir ").append(test::Quote(dir.path())).append(" --scene Level1 --frames 30 --screenshot ");
-    args.append(test::Quote(png)).append(" --window 540x960");
-    test::WindowResult ran = test::RunProgramInWindow(args);
-    shot.output = ran.out;
-    shot.skipReason = ran.skipReason;
-    if (!shot.skipReason.empty()) return shot;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 3), stbi_image_free);
-    if (!data) {
-        shot.failure = "no screenshot was saved; the program said:\n" + shot.output;
-        return shot;
-    }
-    shot.pixels.assign(data.get(), data.get() + static_cast<size_t>(shot.width) * shot.height * 3);
-    return shot;
+    args.append(" --data-dir ").append(test::Quote(dir.path())).append(" --scene Level1 --frames 30 --window 540x960");
+    return test::TakeWindowShot(args, dir.path() / "x.png");
+}
+
+template <class Scene>
+test::WindowShot TakeScene(const test::TempDir& dir) {
+    return Take(dir, Scene::kRun);
 }
 
 // One screenshot per suite, taken with the program arguments of Scene::kRun.
 template <class Scene>
-class ScreenshotSuite : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<test::TempDir>();
-        shot_ = std::make_unique<Screenshot>(Take(*dir_, Scene::kRun));
-    }
-    static void TearDownTestSuite() {
-        shot_.reset();
-        dir_.reset();
-    }
-    void SetUp() override {
-        if (!shot_->skipReason.empty()) GTEST_SKIP() << shot_->skipReason;
-        ASSERT_TRUE(shot_->failure.empty()) << shot_->failure;
-        ASSERT_EQ(shot_->width, 540);
-        ASSERT_EQ(shot_->height, 960);
-    }
-    static const Screenshot& shot() { return *shot_; }
-
-private:
-    static inline std::unique_ptr<test::TempDir> dir_;
-    static inline std::unique_ptr<Screenshot> shot_;
-};
+using ScreenshotSuite = test::SharedWindowShot<TakeScene<Scene>>;
 
 struct FixtureScene {
     static constexpr const char* kRun = "--content " ROLLCOURSE_TEST_FIXTURES "/render";
@@ -163,10 +110,7 @@ struct GameplayScene {
 class GameplayScreenshot : public ScreenshotSuite<GameplayScene> {
 protected:
     static int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pick) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += pick(shot().at(x, y));
-        return n;
+        return shot().Count(x0, y0, x1, y1, pick);
     }
 };
 
