@@ -123,6 +123,11 @@ def mesh_doc(name):
     return {"kind": "mesh", "vertices": [[round(v, 4) for v in p] for p in verts], "triangles": [i for t in tris for i in t]}
 
 
+def resource_path(index):
+    """Where ball index's template is written, as the game loads it ("Balls/Ball3")."""
+    return f"Balls/Ball{index}"
+
+
 def template(index):
     name, base, parts = LOOKS[index]
     children = [{"name": f"{shape}{k}", "transform": {"rotation": list(rot)},
@@ -243,7 +248,7 @@ def main():
             json.dump(mesh_doc(name), f, separators=(",", ":"))  # geometry: compact
             f.write("\n")
     for i in range(len(LOOKS)):
-        write_json(os.path.join(ROOT, "Balls", f"Ball{i}.json"), template(i))
+        write_json(os.path.join(ROOT, resource_path(i) + ".json"), template(i))
         out = os.path.join(ROOT, "Sprites", "Balls", f"Ball{i}.png")
         os.makedirs(os.path.dirname(out), exist_ok=True)
         with open(out, "wb") as f:

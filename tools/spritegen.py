@@ -402,6 +402,42 @@ SPRITES = {
 }
 
 
+# ---- the menu's duck: a waddle sheet, Duck/Walk0 (standing) then four steps ----------
+
+def duck_frame(step):
+    """A yellow duckling facing left; the steps bob it and swing its feet in turn."""
+    def make():
+        img = Image(128, 112)
+        bob = (0, -3, 0, -3)[step - 1] if step else 0
+        lean = (-4, 0, 4, 0)[step - 1] if step else 0
+        body_c = (C("#fff39a"), C("#ffd83a"), C("#e0a514"))
+        orange = (C("#ffb347"), C("#ff8a1e"), C("#c75b0b"))
+        img.fill(ellipse(66, 104, 40, 6), solid(SHADOW), soft=4)
+        for k, dx in enumerate((lean, -lean)):
+            fx = 56 + k * 20 + dx
+            foot = rounded_polygon([(fx - 12, 104), (fx + 6, 104), (fx, 94)], 3)
+            img.fill(segment(fx, 84 + bob, fx, 98, 4), solid(rgba(orange[2], 1)))
+            img.fill(foot, vgradient(94, 104, orange[0], orange[1]))
+        body_s = union(ellipse(70, 70 + bob, 38, 24), circle(98, 56 + bob, 14))
+        img.fill(body_s.moved(0, 3).grow(1), solid(SHADOW), soft=3)
+        img.fill(body_s, vgradient(44 + bob, 96 + bob, body_c[0], body_c[1], body_c[2]))
+        head = circle(44, 40 + bob, 22)
+        img.fill(head, vgradient(18 + bob, 62 + bob, body_c[0], body_c[1]))
+        wing = ellipse(76, 70 + bob + (2 if bob else 0), 18, 11)
+        img.fill(wing, vgradient(58 + bob, 82 + bob, body_c[1], body_c[2]))
+        beak = rounded_polygon([(26, 38 + bob), (6, 45 + bob), (26, 50 + bob)], 4)
+        img.fill(beak, vgradient(38 + bob, 50 + bob, orange[0], orange[1]))
+        img.fill(circle(38, 34 + bob, 4.5), solid(rgba(INK, 1)))
+        img.fill(circle(36.5, 32.5 + bob, 1.5), solid(WHITE))
+        img.fill(circle(46, 46 + bob, 5), solid((1, 0.55, 0.55, 0.45)), soft=2)
+        img.fill(union(head, body_s).outline(2.5), solid(rgba(INK, 0.35)))
+        return img, None
+    return make
+
+
+SPRITES.update({f"Duck/Walk{step}": duck_frame(step) for step in range(5)})
+
+
 def main(args):
     out = OUT
     if args[:1] == ["--out"] and len(args) > 1:
@@ -411,6 +447,7 @@ def main(args):
         if name not in SPRITES:
             sys.exit(f"spritegen: no sprite named '{name}'")
         img, border = SPRITES[name]()
+        os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
         png.write(os.path.join(out, name + ".png"), img)
         sidecar = os.path.join(out, name + ".json")
         if border:

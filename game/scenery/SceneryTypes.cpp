@@ -8,11 +8,14 @@
 #include "game/scenery/Projectile.h"
 #include "game/scenery/ProjectileLauncher.h"
 #include "game/scenery/PropAnim.h"
+#include "game/scenery/RotateOnSwipe.h"
 #include "game/scenery/Rotatefan.h"
+#include "game/scenery/TurntableBall.h"
 #include "game/scenery/billboard_.h"
 #include "game/scenery/duckSpriteMovement.h"
 #include "game/scenery/flag_particle_destroy.h"
 #include "game/scenery/ghostMovement.h"
+#include "game/scenery/menuRotationScript.h"
 
 namespace game {
 
@@ -30,6 +33,9 @@ void RegisterSceneryTypes(rc::TypeRegistry& types) {
     LookAt::Register(types);
     flag_particle_destroy::Register(types);
     AbaDaba::Register(types);
+    RotateOnSwipe::Register(types);
+    menuRotationScript::Register(types);
+    TurntableBall::Register(types);
 }
 
 } // namespace game

@@ -23,6 +23,10 @@ SOUND = "SoundManager"
 # The two bottom rows stand clear of the small banner the ad manager shows at the screen's foot.
 ROW_Y = 0.29
 LINKS_Y = 0.16
+# The play button sits low enough to leave the turntable's ball room between it and the title.
+TITLE_Y = 0.815
+PLAY_Y = 0.47
+PLAY_SIZE = 320
 SFX = ["BUTTON", "BACKBUTTON", "PURCHASEBALL", "NOCOINS"]
 COINS_SHAKE = "Anims/MenuCoinsShake"
 START_BLOCK = "Anims/MenuStartBlock"
@@ -106,7 +110,7 @@ def objects():
 
 
 def title():
-    return picture("Title", "Sprites/Header", (0.5, 0.8), (960, 300), children=[
+    return picture("Title", "Sprites/Header", (0.5, TITLE_Y), (960, 300), children=[
         label("Text", "rollcourse", (0.5, 0.56), (800, 200), 110)])
 
 
@@ -128,7 +132,7 @@ def reward_button(script):
 
 def main_buttons():
     s = MENU_SCRIPT
-    play = round_button("PlayButton", "Sprites/IconPlay", (0.5, 0.53), 400, [(s, "PLAY")], base="Sprites/ButtonRoundGreen")
+    play = round_button("PlayButton", "Sprites/IconPlay", (0.5, PLAY_Y), PLAY_SIZE, [(s, "PLAY")], base="Sprites/ButtonRoundGreen")
     play["children"].append(label("Caption", "PLAY", (0.5, -0.12), (600, 110), 84))
     row = [
         panel_button("ShopButton", "Sprites/IconShop", (0.2, ROW_Y), 200, "ButtonSound", SHOP,
@@ -146,7 +150,17 @@ def main_buttons():
                      caption="Quit"),
     ]
     # Filled by LoadingTime at the menu's start; hidden meanwhile.
-    return {"name": MAIN_BUTTONS.split("/")[-1], "components": [rect((0, 0), (1, 1))], "children": [title(), coin_pill(), play, *row, *links]}
+    return {"name": MAIN_BUTTONS.split("/")[-1], "components": [rect((0, 0), (1, 1))],
+            "children": [*decorations(), title(), coin_pill(), play, *row, *links]}
+
+
+def decorations():
+    """The scenery part's pictures that belong to the main screen, so they hide with it; drawn
+    first, under the buttons."""
+    if not os.path.exists(os.path.join(os.path.dirname(__file__), "scenery.py")):
+        return []
+    from menu import scenery
+    return scenery.main_screen()
 
 
 def canvas():
