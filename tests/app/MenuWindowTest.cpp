@@ -30,7 +30,7 @@ bool White(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 
 // Window 540x960 shows the 1080x1920 canvas at half size.
 TEST_F(MenuWindow, ShowsThePlayButtonInTheMiddle) {
-    EXPECT_GT(shot().Count(200, 380, 340, 520, Green), 8000) << "the round play button";
+    EXPECT_GT(shot().Count(200, 440, 340, 580, Green), 8000) << "the round play button";
     // The gameplay scene would show its level label here instead of the title ribbon.
     EXPECT_GT(shot().Count(100, 140, 440, 220, Red), 8000) << "the title ribbon";
 }
@@ -41,9 +41,15 @@ TEST_F(MenuWindow, DrawsTheButtonsInTheirColours) {
     EXPECT_GT(shot().Count(20, 15, 70, 65, Gold), 600) << "the coin of the balance";
 }
 
+// A first start has no chosen ball: ball 0 (red with a white band) turns above the play button.
+TEST_F(MenuWindow, ShowsBallZeroOnTheTurntable) {
+    auto deepRed = [](Rgb c) { return c.r > 100 && c.r > c.g + 70 && c.r > c.b + 70; };
+    EXPECT_GT(shot().Count(235, 295, 305, 365, deepRed), 1500) << "the ball, its white band turned any way";
+}
+
 TEST_F(MenuWindow, DrawsText) {
     EXPECT_GT(shot().Count(150, 150, 390, 205, White), 600) << "the title";
-    EXPECT_GT(shot().Count(220, 550, 320, 590, White), 300) << "the play caption";
+    EXPECT_GT(shot().Count(220, 585, 320, 622, White), 300) << "the play caption";
     EXPECT_GT(shot().Count(60, 735, 160, 762, White), 100) << "the shop caption";
 }
 
