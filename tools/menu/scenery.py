@@ -26,6 +26,7 @@ BAND_WIDTH = 30    # one repeat of the band, world units; the view is 26 units w
 BAND_DEPTH = 32    # z of the band: 40 units from the camera
 BAND_SPEED = 0.8   # units per second: a cloud takes about half a minute to cross the screen
 CLOUD_WHITE = [1, 1, 1, 1]
+CLOUDS_PER_ROW = 3  # in each repeat: a few clouds of three puffs keep the software renderer's frames short
 
 HILL_GREEN = [0.42, 0.68, 0.38, 1]
 HILL_DARK = [0.33, 0.58, 0.33, 1]
@@ -71,9 +72,9 @@ def turntable():
 # ---------------------------------------------------------------- clouds
 
 def cloud(name, x, y, size, rng):
-    """A cloud of a few flattened puffs around (x, y) on the band."""
+    """A cloud of three flattened puffs around (x, y) on the band."""
     puffs = []
-    for k in range(rng.randint(3, 5)):
+    for k in range(3):
         dx = rng.uniform(-1.2, 1.2) * size
         dy = rng.uniform(-0.15, 0.25) * size
         w = rng.uniform(1.0, 1.6) * size
@@ -89,8 +90,8 @@ def clouds():
     rng = random.Random(6)
     repeat = []
     for row, (low, high, size) in enumerate(((4.2, 6.0, 1.1), (14.5, 16.5, 1.5))):
-        for k in range(4):
-            x = -BAND_WIDTH / 2 + (k + rng.uniform(0.2, 0.8)) * BAND_WIDTH / 4
+        for k in range(CLOUDS_PER_ROW):
+            x = -BAND_WIDTH / 2 + (k + rng.uniform(0.2, 0.8)) * BAND_WIDTH / CLOUDS_PER_ROW
             repeat.append((f"Cloud{row}{k}", x, rng.uniform(low, high), size * rng.uniform(0.8, 1.2), rng.randint(0, 10 ** 6)))
     children = []
     for copy in (0, 1):
