@@ -77,7 +77,7 @@ int RunContentCheck(const RunOptions& options) {
         engine->types().AddCheck(typeid(rc::Image), CheckSprite);
         rc::ContentCheck check(*engine);
         check.AddKind("clip", typeid(rc::AudioClip));
-        check.AddKind("material", typeid(rc::Material));
+        check.AddKind("material", typeid(rc::Material), [](const void* m) { return static_cast<const rc::Material*>(m)->textureError; });
         check.AddKind("mesh", typeid(rc::Mesh));
         check.AddKind("animator", typeid(rc::AnimatorController));
         check.AddKind("timeline", typeid(rc::TimelineAsset));

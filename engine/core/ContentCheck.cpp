@@ -117,17 +117,20 @@ void ContentCheck::CheckKind(const fs::path& file, const std::string& resourcePa
     const Json& kind = doc["kind"];
     if (!kind.is_string()) return Fault(file, "/kind", "expected the resource kind as a string");
     bool known = false;
-    for (const auto& [name, type] : kinds_)
-        if (name == kind.get<std::string>()) {
+    for (const Kind& k : kinds_)
+        if (k.name == kind.get<std::string>()) {
             known = true;
-            LoadAs(type, file, resourcePath);
+            LoadAs(k, file, resourcePath);
         }
     if (!known) Fault(file, "/kind", "unknown resource kind '" + kind.get<std::string>() + "'");
 }
 
-void ContentCheck::LoadAs(std::type_index type, const fs::path& file, const std::string& resourcePath) {
+void ContentCheck::LoadAs(const Kind& kind, const fs::path& file, const std::string& resourcePath) {
     std::string error;
-    if (!engine_.resources().TryLoad(type, resourcePath, error)) FaultFromLoader(file, error);
+    auto resource = engine_.resources().TryLoad(kind.type, resourcePath, error);
+    if (!resource) return FaultFromLoader(file, error);
+    if (!kind.verify) return;
+    if (std::string fault = kind.verify(resource.get()); !fault.empty()) FaultFromLoader(file, fault);
 }
 
 } // namespace rc

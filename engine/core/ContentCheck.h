@@ -33,7 +33,10 @@ public:
 
     // JSON resources name what they are with "kind"; files of this kind must load as the type.
     // A JSON file without "kind" is an object template.
-    void AddKind(std::string kind, std::type_index type) { kinds_.emplace_back(std::move(kind), type); }
+    // A loaded resource may still hold a fault its loader let pass (a material whose texture is
+    // missing draws plain): verify names it, or returns "".
+    using Verify = std::function<std::string(const void* resource)>;
+    void AddKind(std::string kind, std::type_index type, Verify verify = {}) { kinds_.push_back({std::move(kind), type, std::move(verify)}); }
     void AddSettingsRule(SettingsRule rule) { settingsRules_.push_back(std::move(rule)); }
 
     ContentCheckCounts Run();
@@ -43,12 +46,17 @@ private:
     void CheckResource(const std::filesystem::path& file);
     void CheckTemplate(const std::filesystem::path& file, const Json& doc);
     void CheckKind(const std::filesystem::path& file, const std::string& resourcePath, const Json& doc);
-    void LoadAs(std::type_index type, const std::filesystem::path& file, const std::string& resourcePath);
+    struct Kind {
+        std::string name;
+        std::type_index type;
+        Verify verify;
+    };
+    void LoadAs(const Kind& kind, const std::filesystem::path& file, const std::string& resourcePath);
     void Fault(const std::filesystem::path& file, const std::string& jsonPath, const std::string& what);
     void FaultFromLoader(const std::filesystem::path& file, const std::string& error);
 
     Engine& engine_;
-    std::vector<std::pair<std::string, std::type_index>> kinds_;
+    std::vector<Kind> kinds_;
     std::vector<SettingsRule> settingsRules_;
     ContentCheckCounts counts_;
     std::set<std::string> loaderErrors_;  // said once each

@@ -24,6 +24,15 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
         batches_[i].content.reset();
     }
     used_ = 0;
+    for (size_t i = 0; i < blendedUsed_; ++i) {
+        blended_[i].instances.clear();
+        blended_[i].content.reset();
+    }
+    blendedUsed_ = 0;
+    blendedItems_.clear();
+    hasView_ = camera != nullptr;
+    view_ = camera ? camera->view() : Mat4(1);
+    engine_ = &engine;
     ++frame_;
     if (index_.size() > kMaxKeys) index_.clear();
     particles_.mesh = PrimitiveMesh::Quad;
@@ -50,6 +59,8 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
     std::sort(laidOut_.begin(), laidOut_.end());
     engine.CollectRoots(roots_);
     for (const GameObject* root : roots_) Visit(*root, Mat4(1));
+    SortBlended();
+    engine_ = nullptr;
 }
 
 // World matrices are built on the way down, one multiply per object, instead of each object
@@ -62,7 +73,7 @@ void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
     for (const auto& c : go.components()) {
         if (!c->alive()) continue;
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
-            BatchFor(mr->primitive(), mr->contentMesh(), mr->material.get()).instances.push_back({world, mr->drawColor()});
+            AddMesh(*mr, world);
         } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
             Mat4 facing = glm::mat4_cast(billboard_);
             for (const Particle& p : ps->particles()) {
@@ -75,6 +86,44 @@ void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
         }
     }
     for (const Transform* child : t.children()) Visit(child->gameObject(), world);
+}
+
+void DrawList::AddMesh(const MeshRenderer& mr, const Mat4& world) {
+    const Material* material = mr.material.get();
+    if (material && !material->textureError.empty()) ReportTexture(*engine_, *material);
+    const Color color = mr.drawColor();
+    if (color.w >= 1) {
+        BatchFor(mr.primitive(), mr.contentMesh(), material).instances.push_back({world, color});
+        return;
+    }
+    const float depth = (view_ * world[3]).z;  // left-handed view: larger is farther
+    blendedItems_.push_back({depth, blendedItems_.size(), mr.primitive(), mr.contentMesh(), material, {world, color}});
+}
+
+// Back to front, so each blended surface is mixed over everything behind it. Ties keep the
+// scene's order, so two panes at one depth do not swap from frame to frame (by index rather
+// than with stable_sort, whose buffer would be allocated every frame).
+void DrawList::SortBlended() {
+    if (hasView_)
+        std::sort(blendedItems_.begin(), blendedItems_.end(),
+                  [](const BlendedItem& a, const BlendedItem& b) { return a.depth != b.depth ? a.depth > b.depth : a.order < b.order; });
+    for (const BlendedItem& item : blendedItems_) {
+        const bool joins = blendedUsed_ > 0 && blended_[blendedUsed_ - 1].mesh == item.mesh && blended_[blendedUsed_ - 1].content == item.content &&
+                           blended_[blendedUsed_ - 1].material == item.material;
+        if (!joins) {
+            if (blendedUsed_ == blended_.size()) blended_.emplace_back();
+            DrawBatch& b = blended_[blendedUsed_++];
+            b.mesh = item.mesh;
+            b.content = item.content;
+            b.material = item.material;
+            b.unlit = item.material && item.material->shader == "unlit";
+        }
+        blended_[blendedUsed_ - 1].instances.push_back(item.instance);
+    }
+}
+
+void DrawList::ReportTexture(Engine& engine, const Material& material) {
+    if (reportedTextures_.insert(material.textureError).second) engine.log().Error(material.textureError + "; drawing the material plain");
 }
 
 DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material) {
@@ -108,8 +157,10 @@ const Sprite* DrawList::SpriteOf(const Image& image) const {
 
 RenderStats DrawList::stats() const {
     RenderStats s;
-    s.batches = static_cast<int>(used_);
+    s.blendedBatches = static_cast<int>(blendedUsed_);
+    s.batches = static_cast<int>(used_ + blendedUsed_);
     for (const DrawBatch& b : batches()) s.instances += static_cast<int>(b.instances.size());
+    for (const DrawBatch& b : blended()) s.instances += static_cast<int>(b.instances.size());
     s.particles = static_cast<int>(particles_.instances.size());
     s.labels = static_cast<int>(labels_.size()) + uiTexts_;
     s.uiImages = uiImages_;

@@ -18,6 +18,7 @@
 namespace rc {
 
 class Camera;
+class MeshRenderer;
 class Engine;
 class GameObject;
 class Image;
@@ -54,6 +55,7 @@ struct RenderStats {
     int particles = 0;
     int labels = 0;    // texts with something to show
     int uiImages = 0;
+    int blendedBatches = 0;  // of batches: drawn after the opaque ones, back to front
 };
 
 // The frame's drawing, gathered from the active objects: mesh batches, particle billboards
@@ -63,7 +65,11 @@ public:
     // Particles face the camera (none: they face -z).
     void Build(Engine& engine, const Camera* camera);
 
-    std::span<const DrawBatch> batches() const { return {batches_.data(), used_}; }
+    std::span<const DrawBatch> batches() const { return {batches_.data(), used_}; }  // opaque
+    // Blended instances (a colour's alpha below 1) from the farthest to the nearest along the
+    // camera's view, in runs that share a mesh and a material; drawn after batches(), testing
+    // depth without writing it, so what lies behind shows through.
+    std::span<const DrawBatch> blended() const { return {blended_.data(), blendedUsed_}; }
     const DrawBatch& particles() const { return particles_; }  // quads, unlit, alpha-blended
     std::span<const LabelItem> labels() const { return labels_; }  // texts the UI layer did not lay out
     const UiSystem* ui() const { return ui_; }  // its elements are this frame's laid-out UI
@@ -88,6 +94,9 @@ private:
 
     void Visit(const GameObject& go, const Mat4& parentWorld);
     void LoadSprite(Engine& engine, const GameObject& go, const Image& image);
+    void AddMesh(const MeshRenderer& mr, const Mat4& world);
+    void SortBlended();
+    void ReportTexture(Engine& engine, const Material& material);
     DrawBatch& BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material);
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's
@@ -103,6 +112,23 @@ private:
     std::unordered_map<Key, Slot, KeyHash> index_;
     uint64_t frame_ = 0;
     std::vector<GameObject*> roots_;  // scratch of Build
+    // Blended instances of this frame, gathered unsorted, with their depth along the view.
+    struct BlendedItem {
+        float depth = 0;
+        size_t order = 0;  // in the scene, for ties
+        PrimitiveMesh mesh = PrimitiveMesh::Box;
+        std::shared_ptr<const Mesh> content;
+        const Material* material = nullptr;
+        InstanceData instance;
+    };
+    std::vector<BlendedItem> blendedItems_;
+    std::vector<DrawBatch> blended_;  // the first blendedUsed_ are this frame's
+    size_t blendedUsed_ = 0;
+    Mat4 view_{1};
+    bool hasView_ = false;
+    // Materials whose picture did not load, reported once each.
+    std::unordered_set<std::string> reportedTextures_;
+    Engine* engine_ = nullptr;  // during Build
     DrawBatch particles_;
     std::vector<LabelItem> labels_;
     const UiSystem* ui_ = nullptr;

@@ -21,29 +21,70 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 a_model;
 layout(location = 6) in vec4 a_color;
+layout(location = 7) in vec2 a_uv;
 uniform mat4 u_viewProj;
+uniform vec2 u_tiling;
+uniform float u_boxUv;
 out vec3 v_normal;
 out vec4 v_color;
+out vec2 v_uv;
+out vec3 v_world;
+// A box face's UVs in world units: the unit box's position, scaled by the object, seen along
+// the face's axis. A long plank repeats its texture instead of stretching one copy.
+vec2 BoxUv() {
+    vec3 scale = vec3(length(a_model[0].xyz), length(a_model[1].xyz), length(a_model[2].xyz));
+    vec3 p = a_position * scale;
+    vec3 n = abs(a_normal);
+    if (n.x >= n.y && n.x >= n.z) return p.zy;
+    if (n.y >= n.z) return p.xz;
+    return p.xy;
+}
 void main() {
     v_normal = transpose(inverse(mat3(a_model))) * a_normal;
     v_color = a_color;
-    gl_Position = u_viewProj * (a_model * vec4(a_position, 1.0));
+    v_uv = (u_boxUv > 0.5 ? BoxUv() : a_uv) * u_tiling;
+    vec4 world = a_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    gl_Position = u_viewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 v_normal;
 in vec4 v_color;
+in vec2 v_uv;
+in vec3 v_world;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
 uniform float u_unlit;
+uniform sampler2D u_texture;
+uniform float u_textured;
+uniform float u_specular;
+uniform float u_shininess;
+uniform vec3 u_emission;
+uniform vec3 u_cameraPosition;
 out vec4 o_color;
+// The surface: base colour times texture (alpha included), before any light.
+vec4 SurfaceColor() {
+    vec4 base = v_color;
+    if (u_textured > 0.5) base *= texture(u_texture, v_uv);
+    return base;
+}
+// Blinn-Phong highlight of the sun on the surface.
+vec3 Highlight(vec3 n) {
+    if (u_specular <= 0.0) return vec3(0.0);
+    vec3 toEye = normalize(u_cameraPosition - v_world);
+    vec3 halfway = normalize(toEye - u_sunDirection);
+    float facing = step(0.0, dot(n, -u_sunDirection));
+    return u_sunColor * (u_specular * facing * pow(max(dot(n, halfway), 0.0), u_shininess));
+}
 void main() {
     vec3 n = normalize(v_normal);
+    vec4 base = SurfaceColor();
     float diffuse = max(dot(n, -u_sunDirection), 0.0);
-    vec3 lit = v_color.rgb * (u_ambient + u_sunColor * diffuse);
-    o_color = vec4(mix(lit, v_color.rgb, u_unlit), v_color.a);
+    vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse) + Highlight(n) + u_emission;
+    o_color = vec4(mix(lit, base.rgb, u_unlit), base.a);
 }
 )";
 
@@ -139,6 +180,8 @@ void GlRenderer::ReleaseGpu() {
     gpuMeshes_ = {};
     contentMeshes_.clear();
     spriteTextures_.clear();
+    surfaceTextures_.clear();
+    textureBytes_ = 0;
     programs_ = {};
     uniforms_ = {};
     emptyVao_ = textVao_ = textBuffer_ = fontTexture_ = 0;
@@ -198,6 +241,8 @@ GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh) {
     gl_.VertexAttribPointer(0, 3, gl::FLOAT, 0, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
     gl_.EnableVertexAttribArray(1);
     gl_.VertexAttribPointer(1, 3, gl::FLOAT, 0, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    gl_.EnableVertexAttribArray(7);
+    gl_.VertexAttribPointer(7, 2, gl::FLOAT, 0, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
     gl_.GenBuffers(1, &g.indices);
     gl_.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, g.indices);
     gl_.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), gl::STATIC_DRAW);
@@ -259,6 +304,14 @@ void GlRenderer::FindUniforms() {
     uniforms_.sunColor = in(programs_.mesh, "u_sunColor");
     uniforms_.ambient = in(programs_.mesh, "u_ambient");
     uniforms_.unlit = in(programs_.mesh, "u_unlit");
+    uniforms_.tiling = in(programs_.mesh, "u_tiling");
+    uniforms_.boxUv = in(programs_.mesh, "u_boxUv");
+    uniforms_.texture = in(programs_.mesh, "u_texture");
+    uniforms_.textured = in(programs_.mesh, "u_textured");
+    uniforms_.specular = in(programs_.mesh, "u_specular");
+    uniforms_.shininess = in(programs_.mesh, "u_shininess");
+    uniforms_.emission = in(programs_.mesh, "u_emission");
+    uniforms_.cameraPosition = in(programs_.mesh, "u_cameraPosition");
     uniforms_.skyInverseViewProj = in(programs_.sky, "u_inverseViewProj");
     uniforms_.skyZenith = in(programs_.sky, "u_zenith");
     uniforms_.skyHorizon = in(programs_.sky, "u_horizon");
@@ -289,6 +342,7 @@ void GlRenderer::DeleteGpu() {
     for (GpuMesh& g : gpuMeshes_) DeleteMesh(g);
     for (auto& [key, entry] : contentMeshes_) DeleteMesh(entry.gpu);
     for (auto& [key, texture] : spriteTextures_) gl_.DeleteTextures(1, &texture);
+    for (auto& [key, entry] : surfaceTextures_) gl_.DeleteTextures(1, &entry.texture);
     gl::GLuint vaos[] = {emptyVao_, textVao_};
     gl_.DeleteVertexArrays(2, vaos);
     gl_.DeleteBuffers(1, &textBuffer_);
@@ -337,7 +391,11 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
         gl_.Uniform3f(uniforms_.sunColor, 1, 1, 1);
     }
     gl_.Uniform3f(uniforms_.ambient, ambient.x, ambient.y, ambient.z);
+    const Vec3 eye = camera->transform().position();
+    gl_.Uniform3f(uniforms_.cameraPosition, eye.x, eye.y, eye.z);
+    gl_.Uniform1i(uniforms_.texture, 0);
     for (const DrawBatch& batch : list.batches()) DrawInstanced(batch);
+    DrawBlended(list);
 
     if (!list.particles().instances.empty()) {
         gl_.Enable(gl::BLEND);
@@ -381,9 +439,59 @@ GlRenderer::GpuMesh& GlRenderer::GpuFor(const DrawBatch& batch) {
     return it->second.gpu;
 }
 
+// Glass and the like, after every opaque surface and back to front (the draw list's order):
+// each is mixed over what is already drawn, and writes no depth, so one pane never hides
+// another pane behind it.
+void GlRenderer::DrawBlended(const DrawList& list) {
+    if (list.blended().empty()) return;
+    gl_.Enable(gl::BLEND);
+    gl_.BlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
+    gl_.DepthMask(0);
+    for (const DrawBatch& batch : list.blended()) DrawInstanced(batch);
+    gl_.DepthMask(1);
+    gl_.Disable(gl::BLEND);
+}
+
+void GlRenderer::SetSurface(const Material* material, bool boxUv) {
+    const gl::GLuint texture = material && material->textureImage ? SurfaceTextureFor(*material) : 0;
+    gl_.Uniform1f(uniforms_.textured, texture ? 1.f : 0.f);
+    if (texture) {
+        gl_.ActiveTexture(gl::TEXTURE0);
+        gl_.BindTexture(gl::TEXTURE_2D, texture);
+    }
+    const Vec2 tiling = material ? material->tiling : Vec2(1);
+    gl_.Uniform2f(uniforms_.tiling, tiling.x, tiling.y);
+    gl_.Uniform1f(uniforms_.boxUv, boxUv ? 1.f : 0.f);
+    gl_.Uniform1f(uniforms_.specular, material ? material->specular : 0.f);
+    gl_.Uniform1f(uniforms_.shininess, material ? material->shininess : 16.f);
+    const Color e = material ? material->emission : Color(0);
+    gl_.Uniform3f(uniforms_.emission, e.x, e.y, e.z);
+}
+
+// A material's picture, uploaded the first frame it is drawn: mipmapped, repeating. Keyed by
+// the picture, which the material (kept by the objects that draw it) holds for us.
+gl::GLuint GlRenderer::SurfaceTextureFor(const Material& material) {
+    const Sprite& image = *material.textureImage;
+    auto [it, added] = surfaceTextures_.try_emplace(&image);
+    if (!added) return it->second.texture;
+    it->second.image = material.textureImage;
+    gl_.GenTextures(1, &it->second.texture);
+    gl_.BindTexture(gl::TEXTURE_2D, it->second.texture);
+    gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), image.width, image.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, image.rgba.data());
+    gl_.GenerateMipmap(gl::TEXTURE_2D);
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR_MIPMAP_LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::REPEAT));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::REPEAT));
+    textureBytes_ += static_cast<int64_t>(image.width) * image.height * 4 * 4 / 3;  // with its mip chain
+    return it->second.texture;
+}
+
 void GlRenderer::DrawInstanced(const DrawBatch& batch) {
     if (batch.instances.empty()) return;
     GpuMesh& g = GpuFor(batch);
+    SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp));
     gl_.Uniform1f(uniforms_.unlit, batch.unlit ? 1.f : 0.f);
     gl_.BindVertexArray(g.vao);
     Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(batch.instances.size() * sizeof(InstanceData)), batch.instances.data());

@@ -39,6 +39,8 @@ public:
     void ReleaseGpu();
     // The last frame's colour buffer as RGBA rows, top row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // GPU memory the materials' textures take (mip chains included).
+    int64_t surfaceTextureBytes() const { return textureBytes_; }
 
 protected:
     void Draw(Engine& engine, const Camera* camera, const DrawList& list) override;
@@ -62,6 +64,7 @@ private:
     // in some drivers, heap allocations.
     struct Uniforms {
         gl::GLint viewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, unlit = -1;
+        gl::GLint tiling = -1, boxUv = -1, texture = -1, textured = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
         gl::GLint skyInverseViewProj = -1, skyZenith = -1, skyHorizon = -1, skyExposure = -1;
         gl::GLint textScreen = -1, textAtlas = -1, textSprite = -1;
     };
@@ -77,6 +80,9 @@ private:
     gl::GLuint TextureFor(const Sprite& sprite);
     void DrawSky(const Camera* camera, const Material* sky);
     void DrawInstanced(const DrawBatch& batch);
+    void DrawBlended(const DrawList& list);
+    void SetSurface(const Material* material, bool boxUv);
+    gl::GLuint SurfaceTextureFor(const Material& material);
     void DrawText(const DrawList& list);
 
     Log& log_;
@@ -97,6 +103,13 @@ private:
     UiPainter::Scratch uiScratch_;
     gl::GLsizeiptr textBytes_ = 0;  // storage of the text buffer
     std::unordered_map<const Sprite*, gl::GLuint> spriteTextures_;
+    // Materials' pictures; holding each keeps its address from being reused while keyed by it.
+    struct SurfaceTexture {
+        std::shared_ptr<const Sprite> image;
+        gl::GLuint texture = 0;
+    };
+    std::unordered_map<const Sprite*, SurfaceTexture> surfaceTextures_;
+    int64_t textureBytes_ = 0;  // of surfaceTextures_, mip chains included
     Mat4 viewProj_{1};
 };
 

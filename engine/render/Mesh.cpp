@@ -19,6 +19,13 @@ Vec3 Mesh::boundsMax() const {
     return m;
 }
 
+Vec2 Mesh::BoxProjection(Vec3 p, Vec3 n) {
+    const Vec3 a = glm::abs(n);
+    if (a.x >= a.y && a.x >= a.z) return Vec2(p.z, p.y);
+    if (a.y >= a.z) return Vec2(p.x, p.z);
+    return Vec2(p.x, p.y);
+}
+
 Mesh Mesh::FlatShaded(std::span<const Vec3> positions, std::span<const uint32_t> triangles) {
     Mesh m;
     m.vertices.reserve(triangles.size());
@@ -31,7 +38,7 @@ Mesh Mesh::FlatShaded(std::span<const Vec3> positions, std::span<const uint32_t>
         const Vec3 n = length > 0 ? face / length : Vec3(0, 1, 0);
         for (const Vec3& p : {a, b, c}) {
             m.indices.push_back(static_cast<uint32_t>(m.vertices.size()));
-            m.vertices.push_back({p, n});
+            m.vertices.push_back({p, n, BoxProjection(p, n)});
         }
     }
     return m;

@@ -25,8 +25,8 @@ constexpr std::array<Named, kPrimitiveMeshCount> kNames{{
     {PrimitiveMesh::Quad, "quad"},
 }};
 
-uint32_t AddVertex(Mesh& m, Vec3 p, Vec3 n) {
-    m.vertices.push_back({p, glm::normalize(n)});
+uint32_t AddVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
+    m.vertices.push_back({p, glm::normalize(n), uv});
     return static_cast<uint32_t>(m.vertices.size() - 1);
 }
 
@@ -59,10 +59,14 @@ void AddGrid(Mesh& m, uint32_t first, int rows, int cols) {
 
 Vec3 Ring(float angle, float radius, float y) { return Vec3(std::cos(angle) * radius, y, std::sin(angle) * radius); }
 
-// A closed disc of radius r in the plane y, facing along normal.
+// A closed disc of radius r in the plane y, facing along normal; its UVs are the plane's x and z
+// across the unit square.
 void AddDisc(Mesh& m, int slices, float r, float y, Vec3 normal) {
-    uint32_t centre = AddVertex(m, Vec3(0, y, 0), normal);
-    for (int j = 0; j <= slices; ++j) AddVertex(m, Ring(2 * kPi * j / slices, r, y), normal);
+    uint32_t centre = AddVertex(m, Vec3(0, y, 0), normal, Vec2(0.5f));
+    for (int j = 0; j <= slices; ++j) {
+        Vec3 p = Ring(2 * kPi * j / slices, r, y);
+        AddVertex(m, p, normal, Vec2(p.x, p.z) + 0.5f);
+    }
     for (int j = 0; j < slices; ++j) AddTriangle(m, centre, centre + 1 + j, centre + 2 + j);
 }
 
@@ -103,10 +107,12 @@ Mesh MeshFactory::Box() {
             Vec3 u = axes[(axis + 1) % 3] * 0.5f;
             Vec3 v = axes[(axis + 2) % 3] * 0.5f;
             Vec3 c = n * 0.5f;
-            uint32_t a = AddVertex(m, c - u - v, n);
-            AddVertex(m, c + u - v, n);
-            AddVertex(m, c + u + v, n);
-            AddVertex(m, c - u + v, n);
+            // Each face spans the whole texture once; the renderer scales box UVs by the
+            // object's size (so a long plank repeats its texture instead of stretching it).
+            uint32_t a = AddVertex(m, c - u - v, n, Vec2(0, 0));
+            AddVertex(m, c + u - v, n, Vec2(1, 0));
+            AddVertex(m, c + u + v, n, Vec2(1, 1));
+            AddVertex(m, c - u + v, n, Vec2(0, 1));
             AddQuad(m, a, a + 1, a + 2, a + 3);
         }
     return m;
@@ -118,7 +124,7 @@ Mesh MeshFactory::Sphere(int slices, int stacks) {
         float phi = kPi * i / stacks;
         for (int j = 0; j <= slices; ++j) {
             Vec3 dir = Ring(2 * kPi * j / slices, std::sin(phi), std::cos(phi));
-            AddVertex(m, dir * 0.5f, dir);
+            AddVertex(m, dir * 0.5f, dir, Vec2(static_cast<float>(j) / slices, static_cast<float>(i) / stacks));
         }
     }
     AddGrid(m, 0, stacks + 1, slices + 1);
@@ -130,7 +136,7 @@ Mesh MeshFactory::Cylinder(int slices) {
     for (float y : {1.f, -1.f})
         for (int j = 0; j <= slices; ++j) {
             float a = 2 * kPi * j / slices;
-            AddVertex(m, Ring(a, 0.5f, y), Ring(a, 1, 0));
+            AddVertex(m, Ring(a, 0.5f, y), Ring(a, 1, 0), Vec2(static_cast<float>(j) / slices, (y + 1) * 0.5f));
         }
     AddGrid(m, 0, 2, slices + 1);
     AddDisc(m, slices, 0.5f, 1, Vec3(0, 1, 0));
@@ -147,7 +153,8 @@ Mesh MeshFactory::Capsule(int slices, int stacksPerCap) {
             float phi = kPi * 0.5f * (cap + static_cast<float>(i) / stacksPerCap);
             for (int j = 0; j <= slices; ++j) {
                 Vec3 dir = Ring(2 * kPi * j / slices, std::sin(phi), std::cos(phi));
-                AddVertex(m, dir * 0.5f + Vec3(0, offset, 0), dir);
+                Vec3 p = dir * 0.5f + Vec3(0, offset, 0);
+                AddVertex(m, p, dir, Vec2(static_cast<float>(j) / slices, (1 - p.y) * 0.5f));
             }
         }
     }
@@ -157,17 +164,19 @@ Mesh MeshFactory::Capsule(int slices, int stacksPerCap) {
 
 Mesh MeshFactory::Ramp() {
     Mesh m;
-    auto quad = [&m](Vec3 n, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-        uint32_t i = AddVertex(m, a, n);
-        AddVertex(m, b, n);
-        AddVertex(m, c, n);
-        AddVertex(m, d, n);
+    // Planar UVs per face, as on a box.
+    auto at = [&m](Vec3 p, Vec3 n) { return AddVertex(m, p, n, Mesh::BoxProjection(p, n) + 0.5f); };
+    auto quad = [&m, &at](Vec3 n, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+        uint32_t i = at(a, n);
+        at(b, n);
+        at(c, n);
+        at(d, n);
         AddQuad(m, i, i + 1, i + 2, i + 3);
     };
-    auto tri = [&m](Vec3 n, Vec3 a, Vec3 b, Vec3 c) {
-        uint32_t i = AddVertex(m, a, n);
-        AddVertex(m, b, n);
-        AddVertex(m, c, n);
+    auto tri = [&m, &at](Vec3 n, Vec3 a, Vec3 b, Vec3 c) {
+        uint32_t i = at(a, n);
+        at(b, n);
+        at(c, n);
         AddTriangle(m, i, i + 1, i + 2);
     };
     const float h = 0.5f;
@@ -190,7 +199,7 @@ Mesh MeshFactory::Pipe(int slices) {
         for (float z : {-0.5f, 0.5f})
             for (int j = 0; j <= slices; ++j) {
                 float a = 2 * kPi * j / slices;
-                AddVertex(m, ringPoint(a, r, z), ringPoint(a, facing, 0));
+                AddVertex(m, ringPoint(a, r, z), ringPoint(a, facing, 0), Vec2(static_cast<float>(j) / slices, z + 0.5f));
             }
         AddGrid(m, first, 2, slices + 1);
     }
@@ -198,7 +207,8 @@ Mesh MeshFactory::Pipe(int slices) {
     for (float z : {-0.5f, 0.5f}) {
         uint32_t first = static_cast<uint32_t>(m.vertices.size());
         for (float r : {outer, inner})
-            for (int j = 0; j <= slices; ++j) AddVertex(m, ringPoint(2 * kPi * j / slices, r, z), Vec3(0, 0, z * 2));
+            for (int j = 0; j <= slices; ++j)
+                AddVertex(m, ringPoint(2 * kPi * j / slices, r, z), Vec3(0, 0, z * 2), Vec2(static_cast<float>(j) / slices, r == outer ? 0.f : 1.f));
         AddGrid(m, first, 2, slices + 1);
     }
     return m;
@@ -213,7 +223,7 @@ Mesh MeshFactory::Torus(int ringSegments, int tubeSegments) {
         for (int j = 0; j <= tubeSegments; ++j) {
             float phi = 2 * kPi * j / tubeSegments;
             Vec3 dir(std::cos(theta) * std::cos(phi), std::sin(theta) * std::cos(phi), std::sin(phi));
-            AddVertex(m, centre + dir * minor, dir);
+            AddVertex(m, centre + dir * minor, dir, Vec2(static_cast<float>(i) / ringSegments, static_cast<float>(j) / tubeSegments));
         }
     }
     AddGrid(m, 0, ringSegments + 1, tubeSegments + 1);
@@ -223,10 +233,10 @@ Mesh MeshFactory::Torus(int ringSegments, int tubeSegments) {
 Mesh MeshFactory::Quad() {
     Mesh m;
     Vec3 n(0, 0, -1);
-    uint32_t a = AddVertex(m, Vec3(-0.5f, -0.5f, 0), n);
-    AddVertex(m, Vec3(0.5f, -0.5f, 0), n);
-    AddVertex(m, Vec3(0.5f, 0.5f, 0), n);
-    AddVertex(m, Vec3(-0.5f, 0.5f, 0), n);
+    uint32_t a = AddVertex(m, Vec3(-0.5f, -0.5f, 0), n, Vec2(0, 0));
+    AddVertex(m, Vec3(0.5f, -0.5f, 0), n, Vec2(1, 0));
+    AddVertex(m, Vec3(0.5f, 0.5f, 0), n, Vec2(1, 1));
+    AddVertex(m, Vec3(-0.5f, 0.5f, 0), n, Vec2(0, 1));
     AddQuad(m, a, a + 1, a + 2, a + 3);
     return m;
 }

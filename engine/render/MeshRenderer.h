@@ -13,8 +13,8 @@ namespace rc {
 class MeshRenderer : public Component {
 public:
     std::string mesh = "box";                   // = "box"  box, sphere, cylinder, capsule, ramp, pipe, torus, quad, or a mesh resource path
-    std::shared_ptr<const Material> material;   // = none   its colour and shader win over `color`
-    Color color{1, 1, 1, 1};                    // = white  used when there is no material
+    std::shared_ptr<const Material> material;   // = none   its surface (colour, texture, shader) is drawn, tinted by `color`
+    Color color{1, 1, 1, 1};                    // = white  the colour without a material, the tint with one
     bool castShadows = true;                    // = true   kept for content; no shadows are drawn yet
 
     // The mesh to draw. A name that is neither a primitive nor a loadable mesh resource gives
@@ -22,7 +22,8 @@ public:
     PrimitiveMesh primitive() const;
     // The loaded mesh resource `mesh` names; none for a primitive. It wins over primitive().
     const std::shared_ptr<const Mesh>& contentMesh() const;
-    Color drawColor() const { return material ? material->color : color; }
+    // One material serves many objects in one batch; each keeps a colour of its own on it.
+    Color drawColor() const { return material ? material->color * color : color; }
 
 private:
     void Resolve() const;

@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "scenes/Menu.json: /objects/1/components/3/fields/playableAsset: track 0 of 'Anims/Intro': no object at path 'Lamp'"},
         BrokenContent{"UnknownResourceKind", "resources/Skies/Plain.json", "\"material\"", "\"materal\"",
                       "resources/Skies/Plain.json: /kind: unknown resource kind 'materal'"},
+        BrokenContent{"MissingTexture", "resources/Skies/Plain.json", "\"material\"", "\"material\", \"texture\": \"Textures/Clouds\"",
+                      "resources/Skies/Plain.json: /texture: 'Textures/Clouds': no resource at 'Textures/Clouds'"},
         BrokenContent{"MissingSkybox", "resources/Skies/Plain.json", "x", std::nullopt,
                       "scenes/Menu.json: /settings/skybox: no resource at 'Skies/Plain'"},
         BrokenContent{"MissingSprite", "scenes/Menu.json", "{\"type\": \"Image\"}", "{\"type\": \"Image\", \"fields\": {\"sprite\": \"Icons/Play\"}}",

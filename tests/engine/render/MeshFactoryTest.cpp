@@ -69,6 +69,46 @@ TEST_P(MeshFactoryTest, TrianglesWindAroundTheirNormals) {
     }
 }
 
+// A texture covers each primitive once: UVs run over the whole unit square and stay inside it.
+TEST_P(MeshFactoryTest, UvsSpanTheUnitSquare) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : mesh.vertices) {
+        lo = glm::min(lo, v.uv);
+        hi = glm::max(hi, v.uv);
+    }
+    EXPECT_NEAR(lo.x, 0, 1e-5f);
+    EXPECT_NEAR(lo.y, 0, 1e-5f);
+    EXPECT_NEAR(hi.x, 1, 1e-5f);
+    EXPECT_NEAR(hi.y, 1, 1e-5f);
+}
+
+// Each face of the box has its own corners of the square, so no face is a smeared edge row.
+TEST(MeshFactoryBox, EveryFaceHasTheFourCorners) {
+    Mesh box = MeshFactory::Box();
+    ASSERT_EQ(box.vertices.size(), 24u);
+    for (size_t face = 0; face < 6; ++face) {
+        Vec2 sum(0);
+        float area = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const Vec2 p = box.vertices[face * 4 + k].uv, q = box.vertices[face * 4 + (k + 1) % 4].uv;
+            sum += p;
+            area += p.x * q.y - q.x * p.y;
+        }
+        EXPECT_EQ(sum, Vec2(2, 2)) << "face " << face;
+        EXPECT_FLOAT_EQ(std::abs(area) / 2, 1) << "face " << face;
+    }
+}
+
+// Content meshes get UVs too: each triangle's positions seen along its nearest axis.
+TEST(MeshFlatShaded, ProjectsUvsAlongTheNearestAxis) {
+    const Vec3 positions[] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 3}, {0, 1, 5}, {0, 2, 5}, {0, 2, 7}};
+    const uint32_t triangles[] = {0, 2, 1, 3, 4, 5};
+    Mesh m = Mesh::FlatShaded(positions, triangles);
+    ASSERT_EQ(m.vertices.size(), 6u);
+    EXPECT_EQ(m.vertices[1].uv, Vec2(2, 3));  // floor (facing y): x, z
+    EXPECT_EQ(m.vertices[5].uv, Vec2(7, 2));  // wall (facing x): z, y
+}
+
 class ConvexMeshTest : public MeshFactoryTest {};
 
 TEST_P(ConvexMeshTest, FacesLookOutwards) {
