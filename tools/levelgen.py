@@ -40,7 +40,23 @@ CANNON_SEQUENCE = "Timelines/CannonShot"
 CANNON_PERIOD = 3.0   # seconds between shots of one cannon
 
 
+# Parts drawn with a textured material (tools/texgen.py): kind -> (material, tint). The track
+# texture is light grey, so each floor keeps its colour as the tint; the other textures carry
+# their own colour and are tinted white, or a little towards the part's colour.
+WHITE = [1, 1, 1, 1]
+SURFACES = {
+    "track": ("Track", COLORS["track"]), "ramp": ("Track", COLORS["ramp"]), "finish": ("Track", COLORS["finish"]),
+    "lift": ("Metal", [1.0, 0.9, 0.55, 1]), "pipe": ("Metal", WHITE), "pole": ("Metal", WHITE), "cannon": ("Metal", [0.45, 0.47, 0.52, 1]),
+    "tower": ("Metal", [0.8, 0.8, 0.85, 1]), "shot": ("Bomb", WHITE), "piston": ("Metal", [0.8, 0.6, 1.0, 1]),
+    "crate": ("Wood", WHITE), "plank": ("Wood", [0.95, 0.88, 0.8, 1]), "wood": ("Wood", [0.85, 0.75, 0.7, 1]), "mill": ("Wood", [1.0, 0.95, 0.9, 1]),
+    "glass": ("Glass", WHITE), "fruit": ("Fruit", WHITE), "bomb": ("Bomb", WHITE), "car": ("Car", COLORS["car"]), "coin": ("Coin", WHITE),
+}
+
+
 def look(mesh, color):
+    if color in SURFACES:
+        material, tint = SURFACES[color]
+        return {"type": "MeshRenderer", "fields": {"mesh": mesh, "material": f"Materials/{material}", "color": tint}}
     return {"type": "MeshRenderer", "fields": {"mesh": mesh, "color": COLORS[color]}}
 
 
