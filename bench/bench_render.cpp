@@ -2,9 +2,11 @@
 // before any GL call, measured through the null renderer.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/support/GameplayRig.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Core.h"
 #include "engine/render/MeshRenderer.h"
@@ -48,6 +50,32 @@ void BM_NullRendererBatching(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_NullRendererBatching)->Unit(benchmark::kMicrosecond);
+
+// The largest course as it ships (Level6, textured materials and glass included): the CPU cost
+// of gathering, batching and sorting its frame, and the draw calls that frame makes.
+void BM_LargestTemplateDrawList(benchmark::State& state) {
+    rc::NullRenderer* renderer = nullptr;
+    const auto dir = std::filesystem::temp_directory_path() / "rollcourse-bench-render";  // never the player's saves
+    std::filesystem::remove_all(dir);
+    rc::support::GameplayRig rig({.level = 6, .steer = false, .headless = true, .dataDir = dir, .beforeLoad = [&](rc::Engine& engine) {
+                                      renderer = &engine.AddService(std::make_unique<rc::NullRenderer>());
+                                  }});
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) rig.Frame();
+    for (auto _ : state) {
+        renderer->Render(rig.engine());
+        benchmark::DoNotOptimize(renderer->lastFrame().instances);
+    }
+    const rc::RenderStats& s = renderer->lastFrame();
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["batches"] = s.batches;
+    state.counters["blendedBatches"] = s.blendedBatches;
+    state.counters["instances"] = s.instances;
+}
+BENCHMARK(BM_LargestTemplateDrawList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
