@@ -128,13 +128,18 @@ def resource_path(index):
     return f"Balls/Ball{index}"
 
 
+# A glossy untextured surface (tools/texgen.py): the sun's highlight stays put while the
+# pattern rolls under it, which makes the rolling easier to see; each part's colour tints it.
+SHELL = "Materials/Plastic"
+
+
 def template(index):
     name, base, parts = LOOKS[index]
     children = [{"name": f"{shape}{k}", "transform": {"rotation": list(rot)},
-                 "components": [{"type": "MeshRenderer", "fields": {"mesh": f"Balls/Parts/{shape}", "color": list(col) + [1],
+                 "components": [{"type": "MeshRenderer", "fields": {"mesh": f"Balls/Parts/{shape}", "material": SHELL, "color": list(col) + [1],
                                                                      "castShadows": False}}]}
                 for k, (shape, rot, col) in enumerate(parts)]
-    return {"name": f"Ball{index}", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": list(base) + [1]}}],
+    return {"name": f"Ball{index}", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "material": SHELL, "color": list(base) + [1]}}],
             "children": children}
 
 

@@ -235,8 +235,20 @@ TEXTURES = {
 }
 
 
+# Untextured surfaces: name -> material.
+PLAIN = {
+    "Plastic": {"kind": "material", "shader": "lit", "specular": 0.45, "shininess": 48},
+}
+
+
 def material(name, surface):
     return {"kind": "material", "shader": "lit", "texture": f"Textures/{name}", **surface}
+
+
+def write_material(out, name, doc):
+    with open(os.path.join(out, "Materials", name + ".json"), "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
 
 
 def main(argv):
@@ -248,19 +260,20 @@ def main(argv):
             out = next(args)
         else:
             names.append(a)
-    unknown = [n for n in names if n not in TEXTURES]
+    unknown = [n for n in names if n not in TEXTURES and n not in PLAIN]
     if unknown:
         sys.exit("error: unknown texture " + ", ".join(unknown) + "; known: " + ", ".join(TEXTURES))
     os.makedirs(os.path.join(out, "Textures"), exist_ok=True)
     os.makedirs(os.path.join(out, "Materials"), exist_ok=True)
-    for name in names or TEXTURES:
+    for name in names or list(TEXTURES) + list(PLAIN):
+        if name in PLAIN:
+            write_material(out, name, PLAIN[name])
+            continue
         size, pattern, surface = TEXTURES[name]
         tex = Texture(size)
         tex.paint(pattern(size))
         png.write(os.path.join(out, "Textures", name + ".png"), tex)
-        with open(os.path.join(out, "Materials", name + ".json"), "w") as f:
-            json.dump(material(name, surface), f, indent=1)
-            f.write("\n")
+        write_material(out, name, material(name, surface))
 
 
 if __name__ == "__main__":
