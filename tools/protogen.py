@@ -10,10 +10,13 @@ from uikit import GOLD, label, rect, write
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "Prototype.json")
 
 
-def block(name, pos, size, color, tag=None, trigger=False, extra=(), mesh="box"):
+def block(name, pos, size, color, tag=None, trigger=False, extra=(), mesh="box", material=None):
+    look = {"mesh": mesh, "color": color}
+    if material:
+        look["material"] = material  # tinted by color
     o = {"name": name, "transform": {"position": list(pos), "scale": list(size)},
          "components": [{"type": "BoxCollider", "fields": {"isTrigger": trigger}},
-                        {"type": "MeshRenderer", "fields": {"mesh": mesh, "color": color}}, *extra]}
+                        {"type": "MeshRenderer", "fields": look}, *extra]}
     if tag:
         o["tag"] = tag
     if trigger:
@@ -39,7 +42,7 @@ def scene():
                                       {"type": "GM", "fields": {"onPlayerDeath": [{"target": "GM", "operation": "Show"}],
                                                                 "healthLabels": ["Canvas"]}}]},
         {"name": "InputManager", "components": [{"type": "InputManager", "fields": {"gameManager": "GM"}}]},
-        block("Floor", (0, -0.25, 4), (8, 0.5, 16), [0.36, 0.62, 0.38, 1]),
+        block("Floor", (0, -0.25, 4), (8, 0.5, 16), [0.36, 0.62, 0.38, 1], material="Materials/Track"),
         block("Lava", (0, 0.5, 3), (8, 1, 1.5), [1, 0.35, 0.1, 1], "Lava", trigger=True),
         block("Edge", (0, 0.5, 11.5), (8, 1, 1), [0.1, 0.1, 0.12, 1], trigger=True, extra=[{"type": "PlayerFall"}]),
         {"name": "Player", "tag": "Player", "transform": {"position": [0, 0.5, 0]},

@@ -105,6 +105,34 @@ TEST_F(NullRendererTest, BatchesSplitByMeshAndMaterial) {
     }
 }
 
+// One material serves objects of many colours: each renderer's colour tints it.
+TEST_F(NullRendererTest, TheRenderersColourTintsItsMaterial) {
+    auto wood = std::make_shared<Material>();
+    wood->color = Color(0.5f, 1, 1, 1);
+    Add("Crate", "box", wood)->color = Color(1, 0.5f, 0.25f, 1);
+    Add("Plank", "box", wood);
+    Frame();
+    ASSERT_EQ(renderer->drawList().batches().size(), 1u);
+    const auto& instances = renderer->drawList().batches()[0].instances;
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_EQ(instances[0].color, Color(0.5f, 0.5f, 0.25f, 1));
+    EXPECT_EQ(instances[1].color, wood->color);
+}
+
+// A material whose picture did not load is drawn plain, and said so once, not every frame.
+TEST_F(NullRendererTest, AMissingTextureIsReportedOnceAndDrawnPlain) {
+    auto broken = std::make_shared<Material>();
+    broken->texture = "Textures/Gone";
+    broken->textureError = "Materials/Broken.json: /texture: 'Textures/Gone': no resource at 'Textures/Gone'";
+    Add("A", "box", broken);
+    Add("B", "sphere", broken);
+    Frame();
+    Frame();
+    EXPECT_EQ(renderer->lastFrame().instances, 2);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Captured()[0].text, broken->textureError + "; drawing the material plain");
+}
+
 TEST_F(NullRendererTest, InstancesUseTheWorldTransformWithScale) {
     GameObject* parent = engine.CreateObject("Parent");
     parent->transform().SetPosition({10, 0, 0});
