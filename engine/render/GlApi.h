@@ -49,6 +49,7 @@ inline constexpr GLenum TEXTURE_WRAP_S = 0x2802;
 inline constexpr GLenum TEXTURE_WRAP_T = 0x2803;
 inline constexpr GLenum LINEAR = 0x2601;
 inline constexpr GLenum LINEAR_MIPMAP_LINEAR = 0x2703;
+inline constexpr GLenum LINEAR_MIPMAP_NEAREST = 0x2701;
 inline constexpr GLenum REPEAT = 0x2901;
 inline constexpr GLenum CLAMP_TO_EDGE = 0x812F;
 inline constexpr GLenum R8 = 0x8229;

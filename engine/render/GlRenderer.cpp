@@ -480,7 +480,9 @@ gl::GLuint GlRenderer::SurfaceTextureFor(const Material& material) {
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), image.width, image.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, image.rgba.data());
     gl_.GenerateMipmap(gl::TEXTURE_2D);
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR_MIPMAP_LINEAR));
+    // The nearest mip level, filtered: blending two levels costs a software rasteriser a
+    // second fetch per pixel for a difference the soft textures hardly show.
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR_MIPMAP_NEAREST));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::REPEAT));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::REPEAT));
