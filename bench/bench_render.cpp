@@ -11,6 +11,7 @@
 #include "engine/core/Core.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSettings.h"
 
 namespace {
 
@@ -76,6 +77,33 @@ void BM_LargestTemplateDrawList(benchmark::State& state) {
     state.counters["instances"] = s.instances;
 }
 BENCHMARK(BM_LargestTemplateDrawList)->Unit(benchmark::kMicrosecond);
+
+// The same course gathered with the shadow pass's casters (argument: the shadow map size, 0
+// for none): what shadows add to a frame's CPU work and to its draw calls, whose budget is 60.
+void BM_ShadowPassGathering(benchmark::State& state) {
+    rc::NullRenderer* renderer = nullptr;
+    const auto dir = std::filesystem::temp_directory_path() / "rollcourse-bench-shadows";  // never the player's saves
+    std::filesystem::remove_all(dir);
+    rc::support::GameplayRig rig({.level = 6, .steer = false, .headless = true, .dataDir = dir, .beforeLoad = [&](rc::Engine& engine) {
+                                      renderer = &engine.AddService(std::make_unique<rc::NullRenderer>());
+                                  }});
+    if (!rig.error().empty()) {
+        state.SkipWithError(rig.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) rig.Frame();
+    rig.engine().Service<rc::RenderSettings>()->shadowMapSize = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        renderer->Render(rig.engine());
+        benchmark::DoNotOptimize(renderer->lastFrame().shadowCasters);
+    }
+    const rc::RenderStats& s = renderer->lastFrame();
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["shadowDrawCalls"] = s.shadowDrawCalls;
+    state.counters["shadowCasters"] = s.shadowCasters;
+    state.counters["instances"] = s.instances;
+}
+BENCHMARK(BM_ShadowPassGathering)->Arg(0)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

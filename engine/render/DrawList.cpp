@@ -41,6 +41,8 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
     labels_.clear();
     const auto* settings = engine.Service<RenderSettings>();
     skybox_ = settings ? settings->skybox() : nullptr;
+    shadowCasters_.Clear();
+    shadows_ = camera && settings && settings->shadowMapSize > 0;
     billboard_ = camera ? camera->transform().rotation() : Quat(1, 0, 0, 0);
     ui_ = engine.Service<UiSystem>();
     uiTexts_ = uiImages_ = 0;
@@ -60,6 +62,7 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
     engine.CollectRoots(roots_);
     for (const GameObject* root : roots_) Visit(*root, Mat4(1));
     SortBlended();
+    shadowCasters_.Sort();
     engine_ = nullptr;
 }
 
@@ -74,6 +77,7 @@ void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
         if (!c->alive()) continue;
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
             AddMesh(*mr, world);
+            if (shadows_) AddShadowCaster(*mr, world);
         } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
             Mat4 facing = glm::mat4_cast(billboard_);
             for (const Particle& p : ps->particles()) {
@@ -141,6 +145,13 @@ DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Me
     return batches_[slot.batch];
 }
 
+// Light passes through what is see-through, and what glows unlit (markers, effects) casts no
+// shadow a player expects.
+void DrawList::AddShadowCaster(const MeshRenderer& mr, const Mat4& world) {
+    if (!mr.castShadows || (mr.material && mr.material->shader == "unlit") || mr.drawColor().w < 1) return;
+    shadowCasters_.Add(mr.primitive(), mr.contentMesh(), world);
+}
+
 void DrawList::LoadSprite(Engine& engine, const GameObject& go, const Image& image) {
     if (sprites_.find(image.sprite) != sprites_.end()) return;
     std::string error;
@@ -164,7 +175,10 @@ RenderStats DrawList::stats() const {
     s.particles = static_cast<int>(particles_.instances.size());
     s.labels = static_cast<int>(labels_.size()) + uiTexts_;
     s.uiImages = uiImages_;
-    s.drawCalls = (skybox_ ? 1 : 0) + s.batches + (s.particles > 0 ? 1 : 0) + (s.labels + s.uiImages > 0 ? 1 : 0);
+    s.shadowDrawCalls = static_cast<int>(shadowCasters_.batches().size());
+    s.shadowCasters = shadowCasters_.instances();
+    s.passes = 1 + (s.shadowDrawCalls > 0 ? 1 : 0);
+    s.drawCalls = s.shadowDrawCalls + (skybox_ ? 1 : 0) + s.batches + (s.particles > 0 ? 1 : 0) + (s.labels + s.uiImages > 0 ? 1 : 0);
     return s;
 }
 

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/ShadowCasters.h"
 #include "engine/render/Sprite.h"
 
 namespace rc {
@@ -22,22 +24,8 @@ class MeshRenderer;
 class Engine;
 class GameObject;
 class Image;
+class MeshRenderer;
 class UiSystem;
-
-// One instance of a batch: what the instance buffer holds per draw.
-struct InstanceData {
-    Mat4 model{1};
-    Color color{1, 1, 1, 1};
-};
-
-// Every instance of one mesh with one material: one instanced draw call.
-struct DrawBatch {
-    PrimitiveMesh mesh = PrimitiveMesh::Box;
-    std::shared_ptr<const Mesh> content;  // a mesh resource, drawn instead of `mesh`
-    const Material* material = nullptr;  // none: plain colours
-    bool unlit = false;
-    std::vector<InstanceData> instances;
-};
 
 // A text label with no UI layout, as the UI painter receives it.
 struct LabelItem {
@@ -46,10 +34,13 @@ struct LabelItem {
     float fontSize = 48;
 };
 
-// What a frame draws, in draw calls: the sky, one per batch, one for all particles, one for
-// all of the UI (images and text).
+// What a frame draws, in draw calls: one per mesh that casts a shadow (the shadow pass), the
+// sky, one per batch, one for all particles, one for all of the UI (images and text).
 struct RenderStats {
     int drawCalls = 0;
+    int passes = 0;         // the main pass, and the shadow pass when anything casts
+    int shadowDrawCalls = 0;
+    int shadowCasters = 0;  // instances drawn into the shadow map
     int batches = 0;
     int instances = 0;
     int particles = 0;
@@ -74,6 +65,9 @@ public:
     std::span<const LabelItem> labels() const { return labels_; }  // texts the UI layer did not lay out
     const UiSystem* ui() const { return ui_; }  // its elements are this frame's laid-out UI
     const Material* skybox() const { return skybox_; }
+    // What the shadow pass draws: opaque lit renderers that cast shadows, by mesh. Empty when
+    // the scene's settings turn shadows off or there is no camera.
+    const ShadowCasters& shadowCasters() const { return shadowCasters_; }
     // The loaded sprite an image shows; none for no sprite or one that did not load.
     // Kept for the list's life, so renderers may key textures by it.
     const Sprite* SpriteOf(const Image& image) const;
@@ -97,6 +91,7 @@ private:
     void AddMesh(const MeshRenderer& mr, const Mat4& world);
     void SortBlended();
     void ReportTexture(Engine& engine, const Material& material);
+    void AddShadowCaster(const MeshRenderer& mr, const Mat4& world);
     DrawBatch& BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material);
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's
@@ -129,6 +124,8 @@ private:
     // Materials whose picture did not load, reported once each.
     std::unordered_set<std::string> reportedTextures_;
     Engine* engine_ = nullptr;  // during Build
+    ShadowCasters shadowCasters_;
+    bool shadows_ = false;  // this frame gathers shadow casters
     DrawBatch particles_;
     std::vector<LabelItem> labels_;
     const UiSystem* ui_ = nullptr;

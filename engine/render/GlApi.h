@@ -60,6 +60,20 @@ inline constexpr GLenum UNPACK_ALIGNMENT = 0x0CF5;
 inline constexpr GLenum PACK_ALIGNMENT = 0x0D05;
 inline constexpr GLenum VERSION = 0x1F02;
 inline constexpr GLenum RENDERER = 0x1F01;
+// The shadow map: a depth texture compared in the sampler, drawn through a framebuffer.
+inline constexpr GLenum FRAMEBUFFER = 0x8D40;
+inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
+inline constexpr GLenum DEPTH_ATTACHMENT = 0x8D00;
+inline constexpr GLenum DEPTH_COMPONENT = 0x1902;
+inline constexpr GLenum DEPTH_COMPONENT24 = 0x81A6;
+inline constexpr GLenum TEXTURE_COMPARE_MODE = 0x884C;
+inline constexpr GLenum TEXTURE_COMPARE_FUNC = 0x884D;
+inline constexpr GLenum COMPARE_REF_TO_TEXTURE = 0x884E;
+inline constexpr GLenum NEAREST = 0x2600;
+inline constexpr GLenum NONE = 0;
+inline constexpr GLenum FRONT = 0x0404;
+inline constexpr GLenum POLYGON_OFFSET_FILL = 0x8037;
+inline constexpr GLenum TEXTURE1 = 0x84C1;
 
 // name, return type, parameters
 #define RC_GL_FUNCTIONS(X)                                                                                  \
@@ -116,7 +130,15 @@ inline constexpr GLenum RENDERER = 0x1F01;
     X(GenerateMipmap, void, (GLenum))                                                                      \
     X(PixelStorei, void, (GLenum, GLint))                                                                  \
     X(ReadBuffer, void, (GLenum))                                                                          \
-    X(ReadPixels, void, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))
+    X(ReadPixels, void, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                          \
+    X(GenFramebuffers, void, (GLsizei, GLuint*))                                                           \
+    X(BindFramebuffer, void, (GLenum, GLuint))                                                             \
+    X(DeleteFramebuffers, void, (GLsizei, const GLuint*))                                                  \
+    X(FramebufferTexture2D, void, (GLenum, GLenum, GLenum, GLuint, GLint))                                 \
+    X(CheckFramebufferStatus, GLenum, (GLenum))                                                            \
+    X(DrawBuffers, void, (GLsizei, const GLenum*))                                                         \
+    X(CullFace, void, (GLenum))                                                                            \
+    X(PolygonOffset, void, (GLfloat, GLfloat))
 
 // The loaded entry points: api.DrawArrays(...).
 struct Api {

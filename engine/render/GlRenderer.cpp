@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -16,7 +17,10 @@ namespace rc {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
+// The mesh shaders come in three builds: with SHADOWS defined they look the sun's shadow map
+// up (four times with SOFT_SHADOWS); without, they carry none of it (a software rasteriser
+// pays for the lookups on every pixel even behind a branch that is never taken).
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 a_model;
@@ -29,6 +33,11 @@ out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 out vec3 v_world;
+#ifdef SHADOWS
+uniform mat4 u_lightViewProj;
+uniform float u_normalOffset;
+out vec4 v_shadowPos;
+#endif
 // A box face's UVs in world units: the unit box's position, scaled by the object, seen along
 // the face's axis. A long plank repeats its texture instead of stretching one copy.
 vec2 BoxUv() {
@@ -45,15 +54,54 @@ void main() {
     v_uv = (u_boxUv > 0.5 ? BoxUv() : a_uv) * u_tiling;
     vec4 world = a_model * vec4(a_position, 1.0);
     v_world = world.xyz;
+#ifdef SHADOWS
+    // Looked up a little off the surface, along its normal: a face never shadows itself.
+    v_shadowPos = u_lightViewProj * vec4(world.xyz + normalize(v_normal) * u_normalOffset, 1.0);
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// The light on a surface: the sun's shadow and the distance fog.
+const char* kLightingFragment = R"(
+uniform vec4 u_depthRow;     // the view matrix's row that gives a point's depth ahead of the camera
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;     // depth from the camera in metres: no fog, all fog
+in vec3 v_world;
+// Depth, not distance: it is what the fog and the shadows' reach are measured in.
+float ViewDepth() { return dot(u_depthRow, vec4(v_world, 1.0)); }
+#ifdef SHADOWS
+uniform sampler2DShadow u_shadowMap;
+uniform vec2 u_shadowTexel;  // one texel of the map, in map coordinates
+uniform vec2 u_shadowFade;   // depths where shadows start and finish fading out
+in vec4 v_shadowPos;
+
+// 1 in the sun, 0 in full shadow.
+float SunShadow() {
+    vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef SOFT_SHADOWS
+    // Four filtered compares half a texel apart soften the edge over three texels.
+    vec2 h = u_shadowTexel * 0.5;
+    float lit = 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-h.x, -h.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(h.x, -h.y), p.z)) +
+                        texture(u_shadowMap, vec3(p.xy + vec2(-h.x, h.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(h.x, h.y), p.z)));
+#else
+    // One filtered compare: the driver blends four texels' verdicts.
+    float lit = texture(u_shadowMap, p);
+#endif
+    return mix(lit, 1.0, smoothstep(u_shadowFade.x, u_shadowFade.y, ViewDepth()));
+}
+#else
+float SunShadow() { return 1.0; }
+#endif
+
+vec3 Fog(vec3 color) { return mix(color, u_fogColor, smoothstep(u_fogRange.x, u_fogRange.y, ViewDepth())); }
+)";
+
+const char* kMeshFragmentMain = R"(
 in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
-in vec3 v_world;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
@@ -82,9 +130,11 @@ vec3 Highlight(vec3 n) {
 void main() {
     vec3 n = normalize(v_normal);
     vec4 base = SurfaceColor();
-    float diffuse = max(dot(n, -u_sunDirection), 0.0);
-    vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse) + Highlight(n) + u_emission;
-    o_color = vec4(mix(lit, base.rgb, u_unlit), base.a);
+    // What lies in the sun's shadow keeps only the ambient light: no diffuse, no highlight.
+    float sun = SunShadow();
+    float diffuse = max(dot(n, -u_sunDirection), 0.0) * sun;
+    vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse) + Highlight(n) * sun + u_emission;
+    o_color = vec4(Fog(mix(lit, base.rgb, u_unlit)), base.a);
 }
 )";
 
@@ -104,12 +154,40 @@ uniform mat4 u_inverseViewProj;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform float u_exposure;
+uniform vec3 u_toSun;
+uniform vec3 u_sunColor;
+uniform vec3 u_toMoon;
+uniform float u_night;
 out vec4 o_color;
 void main() {
     vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w);
-    vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y)) : mix(u_horizon, u_horizon * 0.55, min(-dir.y * 4.0, 1.0));
-    o_color = vec4(sky * u_exposure, 1.0);
+    // Above the horizon its colour thins into the zenith's; below it the horizon's colour (the
+    // fog's) darkens only a little, so far fogged track meets it without a seam.
+    vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y)) : mix(u_horizon, u_horizon * 0.82, smoothstep(0.0, 0.6, -dir.y));
+    vec3 color = sky * u_exposure;
+    // Powers by repeated squaring: a software rasteriser pays dearly for pow() on every pixel.
+    float s = max(dot(dir, u_toSun), 0.0);
+    float s4 = s * s;
+    s4 *= s4;
+    float s32 = s4 * s4;
+    s32 *= s32;
+    s32 *= s32;
+    float s256 = s32 * s32;
+    s256 *= s256;
+    s256 *= s256;
+    float sunDisc = smoothstep(0.99955, 0.99975, s);
+    vec3 sunGlow = u_sunColor * (s256 * 0.6 + s32 * 0.22 + s4 * 0.06);
+    color += (1.0 - u_night) * (sunGlow + vec3(1.0, 0.96, 0.86) * sunDisc * 1.5);
+    float m = max(dot(dir, u_toMoon), 0.0);
+    float moonDisc = smoothstep(0.99935, 0.99955, m);
+    float m256 = m * m;
+    for (int i = 0; i < 7; ++i) m256 *= m256;
+    // A faint limb darkening and a pale halo make the disc read as a body, not a hole.
+    float limb = clamp((m - 0.99935) / 0.00065, 0.0, 1.0);
+    vec3 moon = vec3(0.86, 0.9, 1.0) * moonDisc * (0.75 + 0.25 * sqrt(limb)) + vec3(0.5, 0.58, 0.8) * m256 * 0.25;
+    color += u_night * moon;
+    o_color = vec4(color, 1.0);
 }
 )";
 
@@ -139,6 +217,31 @@ void main() {
     o_color = u_sprite > 0.5 ? v_color * texel : vec4(v_color.rgb, v_color.a * texel.x);
 }
 )";
+
+// The shadow map holds depth only: casters need their position and nothing else.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in mat4 a_model;
+uniform mat4 u_lightViewProj;
+void main() {
+    gl_Position = u_lightViewProj * (a_model * vec4(a_position, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+enum class ShadowBuild { None, Hard, Soft };
+
+std::string MeshSource(const char* body, ShadowBuild build) {
+    std::string source = "#version 330 core\n";
+    if (build != ShadowBuild::None) source += "#define SHADOWS 1\n";
+    if (build == ShadowBuild::Soft) source += "#define SOFT_SHADOWS 1\n";
+    return source + body;
+}
+
+std::string MeshFragmentSource(ShadowBuild build) { return MeshSource(kLightingFragment, build) + kMeshFragmentMain; }
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -186,6 +289,8 @@ void GlRenderer::ReleaseGpu() {
     uniforms_ = {};
     emptyVao_ = textVao_ = textBuffer_ = fontTexture_ = 0;
     textBytes_ = 0;
+    shadowFramebuffer_ = shadowTexture_ = 0;
+    shadowTextureSize_ = 0;
     gpuBuilt_ = false;
 }
 
@@ -263,12 +368,19 @@ GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh) {
 }
 
 bool GlRenderer::BuildGpu() {
-    programs_.mesh = Compile(kMeshVertex, kMeshFragment, "mesh");
+    programs_.mesh = Compile(MeshSource(kMeshVertex, ShadowBuild::None).c_str(), MeshFragmentSource(ShadowBuild::None).c_str(), "mesh");
+    programs_.shadowedMesh =
+        Compile(MeshSource(kMeshVertex, ShadowBuild::Hard).c_str(), MeshFragmentSource(ShadowBuild::Hard).c_str(), "shadowed mesh");
+    programs_.softShadowedMesh =
+        Compile(MeshSource(kMeshVertex, ShadowBuild::Soft).c_str(), MeshFragmentSource(ShadowBuild::Soft).c_str(), "soft-shadowed mesh");
     programs_.sky = Compile(kSkyVertex, kSkyFragment, "sky");
     programs_.text = Compile(kTextVertex, kTextFragment, "text");
+    programs_.shadow = Compile(kShadowVertex, kShadowFragment, "shadow");
     gpuBuilt_ = true;
-    if (!programs_.mesh || !programs_.sky || !programs_.text) return false;
+    if (!programs_.mesh || !programs_.shadowedMesh || !programs_.softShadowedMesh || !programs_.sky || !programs_.text || !programs_.shadow) return false;
     FindUniforms();
+    BuildShadowMap();
+
     for (size_t i = 0; i < meshes_.size(); ++i) gpuMeshes_[i] = Upload(meshes_[i]);
     gl_.GenVertexArrays(1, &emptyVao_);
 
@@ -299,26 +411,48 @@ bool GlRenderer::BuildGpu() {
 
 void GlRenderer::FindUniforms() {
     auto in = [&](gl::GLuint program, const char* name) { return gl_.GetUniformLocation(program, name); };
-    uniforms_.viewProj = in(programs_.mesh, "u_viewProj");
-    uniforms_.sunDirection = in(programs_.mesh, "u_sunDirection");
-    uniforms_.sunColor = in(programs_.mesh, "u_sunColor");
-    uniforms_.ambient = in(programs_.mesh, "u_ambient");
-    uniforms_.unlit = in(programs_.mesh, "u_unlit");
-    uniforms_.tiling = in(programs_.mesh, "u_tiling");
-    uniforms_.boxUv = in(programs_.mesh, "u_boxUv");
-    uniforms_.texture = in(programs_.mesh, "u_texture");
-    uniforms_.textured = in(programs_.mesh, "u_textured");
-    uniforms_.specular = in(programs_.mesh, "u_specular");
-    uniforms_.shininess = in(programs_.mesh, "u_shininess");
-    uniforms_.emission = in(programs_.mesh, "u_emission");
-    uniforms_.cameraPosition = in(programs_.mesh, "u_cameraPosition");
+    uniforms_.mesh = FindMeshUniforms(programs_.mesh);
+    uniforms_.shadowedMesh = FindMeshUniforms(programs_.shadowedMesh);
+    uniforms_.softShadowedMesh = FindMeshUniforms(programs_.softShadowedMesh);
     uniforms_.skyInverseViewProj = in(programs_.sky, "u_inverseViewProj");
     uniforms_.skyZenith = in(programs_.sky, "u_zenith");
     uniforms_.skyHorizon = in(programs_.sky, "u_horizon");
     uniforms_.skyExposure = in(programs_.sky, "u_exposure");
+    uniforms_.skyToSun = in(programs_.sky, "u_toSun");
+    uniforms_.skySunColor = in(programs_.sky, "u_sunColor");
+    uniforms_.skyToMoon = in(programs_.sky, "u_toMoon");
+    uniforms_.skyNight = in(programs_.sky, "u_night");
+    uniforms_.casterViewProj = in(programs_.shadow, "u_lightViewProj");
     uniforms_.textScreen = in(programs_.text, "u_screen");
     uniforms_.textAtlas = in(programs_.text, "u_atlas");
     uniforms_.textSprite = in(programs_.text, "u_sprite");
+}
+
+GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
+    auto in = [&](const char* name) { return gl_.GetUniformLocation(program, name); };
+    MeshUniforms u;
+    u.viewProj = in("u_viewProj");
+    u.sunDirection = in("u_sunDirection");
+    u.sunColor = in("u_sunColor");
+    u.ambient = in("u_ambient");
+    u.unlit = in("u_unlit");
+    u.tiling = in("u_tiling");
+    u.boxUv = in("u_boxUv");
+    u.texture = in("u_texture");
+    u.textured = in("u_textured");
+    u.specular = in("u_specular");
+    u.shininess = in("u_shininess");
+    u.emission = in("u_emission");
+    u.cameraPosition = in("u_cameraPosition");
+    u.depthRow = in("u_depthRow");
+    u.fogColor = in("u_fogColor");
+    u.fogRange = in("u_fogRange");
+    u.lightViewProj = in("u_lightViewProj");
+    u.normalOffset = in("u_normalOffset");
+    u.shadowMap = in("u_shadowMap");
+    u.shadowTexel = in("u_shadowTexel");
+    u.shadowFade = in("u_shadowFade");
+    return u;
 }
 
 // The buffer's storage grows only when the frame's data outgrows it (doubling); otherwise the
@@ -347,7 +481,9 @@ void GlRenderer::DeleteGpu() {
     gl_.DeleteVertexArrays(2, vaos);
     gl_.DeleteBuffers(1, &textBuffer_);
     gl_.DeleteTextures(1, &fontTexture_);
-    for (gl::GLuint p : {programs_.mesh, programs_.sky, programs_.text})
+    gl_.DeleteTextures(1, &shadowTexture_);
+    gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
+    for (gl::GLuint p : {programs_.mesh, programs_.shadowedMesh, programs_.softShadowedMesh, programs_.sky, programs_.text, programs_.shadow})
         if (p) gl_.DeleteProgram(p);
     ReleaseGpu();
 }
@@ -358,15 +494,20 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
         ok_ = false;
         return;
     }
-    gl_.Viewport(0, 0, width_, height_);
     const RenderSettings* settings = engine.Service<RenderSettings>();
     const Color ambient = settings ? settings->ambientLight : Color(0.4f, 0.4f, 0.45f, 1);
-    gl_.ClearColor(ambient.x, ambient.y, ambient.z, 1);
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    // What lies past the fog and every pixel nothing covers show one colour: the sky's at the horizon.
+    const Vec3 fog = FogColor(list.skybox(), ambient);
+    std::optional<ShadowView> shadow;
+    if (camera && settings) shadow = DrawShadowPass(*camera, aspect, *settings, list.shadowCasters());
+
+    gl_.Viewport(0, 0, width_, height_);
+    gl_.ClearColor(fog.x, fog.y, fog.z, 1);
     gl_.DepthMask(1);
     gl_.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
 
-    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-    if (list.skybox()) DrawSky(camera, list.skybox());
+    if (list.skybox()) DrawSky(camera, *list.skybox(), settings);
     if (!camera) {
         DrawText(list);
         return;
@@ -379,21 +520,22 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.Enable(gl::CULL_FACE);
     gl_.FrontFace(gl::CW);
     gl_.Disable(gl::BLEND);
-    gl_.UseProgram(programs_.mesh);
-    gl_.UniformMatrix4fv(uniforms_.viewProj, 1, 0, &viewProj_[0][0]);
+    UseMeshProgram(shadow.has_value(), settings && settings->softShadows);
+    gl_.UniformMatrix4fv(mesh_->viewProj, 1, 0, &viewProj_[0][0]);
     if (settings) {
         Vec3 sun = glm::normalize(settings->sunDirection);
         Vec3 sunColor = Vec3(settings->sunColor) * settings->sunIntensity;
-        gl_.Uniform3f(uniforms_.sunDirection, sun.x, sun.y, sun.z);
-        gl_.Uniform3f(uniforms_.sunColor, sunColor.x, sunColor.y, sunColor.z);
+        gl_.Uniform3f(mesh_->sunDirection, sun.x, sun.y, sun.z);
+        gl_.Uniform3f(mesh_->sunColor, sunColor.x, sunColor.y, sunColor.z);
     } else {
-        gl_.Uniform3f(uniforms_.sunDirection, 0, -1, 0);
-        gl_.Uniform3f(uniforms_.sunColor, 1, 1, 1);
+        gl_.Uniform3f(mesh_->sunDirection, 0, -1, 0);
+        gl_.Uniform3f(mesh_->sunColor, 1, 1, 1);
     }
-    gl_.Uniform3f(uniforms_.ambient, ambient.x, ambient.y, ambient.z);
+    gl_.Uniform3f(mesh_->ambient, ambient.x, ambient.y, ambient.z);
     const Vec3 eye = camera->transform().position();
-    gl_.Uniform3f(uniforms_.cameraPosition, eye.x, eye.y, eye.z);
-    gl_.Uniform1i(uniforms_.texture, 0);
+    gl_.Uniform3f(mesh_->cameraPosition, eye.x, eye.y, eye.z);
+    gl_.Uniform1i(mesh_->texture, 0);
+    SetShadowAndFog(*camera, settings, shadow ? &*shadow : nullptr, fog);
     for (const DrawBatch& batch : list.batches()) DrawInstanced(batch);
     DrawBlended(list);
 
@@ -409,7 +551,125 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     DrawText(list);
 }
 
-void GlRenderer::DrawSky(const Camera* camera, const Material* sky) {
+void GlRenderer::UseMeshProgram(bool shadows, bool soft) {
+    if (!shadows) {
+        gl_.UseProgram(programs_.mesh);
+        mesh_ = &uniforms_.mesh;
+    } else if (soft) {
+        gl_.UseProgram(programs_.softShadowedMesh);
+        mesh_ = &uniforms_.softShadowedMesh;
+    } else {
+        gl_.UseProgram(programs_.shadowedMesh);
+        mesh_ = &uniforms_.shadowedMesh;
+    }
+}
+
+Vec3 GlRenderer::FogColor(const Material* sky, Color ambient) {
+    if (!sky) return Vec3(ambient);
+    return Vec3(sky->tint) * sky->GetFloat("_Exposure", 1);
+}
+
+// The map's texture always exists (one texel until a size is asked for), so the mesh shader's
+// shadow sampler always has a depth texture to refer to, shadows on or off.
+void GlRenderer::BuildShadowMap() {
+    gl_.GenTextures(1, &shadowTexture_);
+    gl_.GenFramebuffers(1, &shadowFramebuffer_);
+    SizeShadowMap(1);
+}
+
+void GlRenderer::SizeShadowMap(int size) {
+    gl_.ActiveTexture(gl::TEXTURE1);
+    gl_.BindTexture(gl::TEXTURE_2D, shadowTexture_);
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::DEPTH_COMPONENT24), size, size, 0, gl::DEPTH_COMPONENT, gl::UNSIGNED_INT, nullptr);
+    // Filtered compares: the driver blends four texels' verdicts into a soft edge.
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_COMPARE_MODE, static_cast<gl::GLint>(gl::COMPARE_REF_TO_TEXTURE));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_COMPARE_FUNC, static_cast<gl::GLint>(gl::LEQUAL));
+    gl_.ActiveTexture(gl::TEXTURE0);
+    gl_.BindFramebuffer(gl::FRAMEBUFFER, shadowFramebuffer_);
+    gl_.FramebufferTexture2D(gl::FRAMEBUFFER, gl::DEPTH_ATTACHMENT, gl::TEXTURE_2D, shadowTexture_, 0);
+    const gl::GLenum none = gl::NONE;
+    gl_.DrawBuffers(1, &none);
+    gl_.ReadBuffer(gl::NONE);
+    const bool complete = gl_.CheckFramebufferStatus(gl::FRAMEBUFFER) == gl::FRAMEBUFFER_COMPLETE;
+    gl_.BindFramebuffer(gl::FRAMEBUFFER, 0);
+    shadowTextureSize_ = size;
+    if (!complete && !shadowBroken_) {
+        log_.Error("renderer: the driver cannot draw a " + std::to_string(size) + "-texel shadow map; drawing without shadows");
+        shadowBroken_ = true;
+    }
+}
+
+std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const ShadowCasters& casters) {
+    if (settings.shadowMapSize <= 0 || casters.batches().empty() || shadowBroken_) return std::nullopt;
+    // The largest size every GLES 3.0 device can hold.
+    constexpr int kLargest = 2048;
+    const int size = std::min(settings.shadowMapSize, kLargest);
+    if (size != settings.shadowMapSize && !shadowSizeSaid_) {
+        log_.Error("renderer: shadow map size " + std::to_string(settings.shadowMapSize) + " is beyond " + std::to_string(kLargest) + "; using " +
+                   std::to_string(kLargest));
+        shadowSizeSaid_ = true;
+    }
+    if (size != shadowTextureSize_) SizeShadowMap(size);
+    if (shadowBroken_) return std::nullopt;
+
+    ShadowView::Lens lens{glm::inverse(camera.view()), camera.fieldOfView, aspect, camera.nearClip, camera.farClip};
+    ShadowView view = ShadowView::Fit(lens, settings.sunDirection, settings.shadowDistance, size);
+    gl_.BindFramebuffer(gl::FRAMEBUFFER, shadowFramebuffer_);
+    gl_.Viewport(0, 0, size, size);
+    gl_.DepthMask(1);
+    gl_.Clear(gl::DEPTH_BUFFER_BIT);
+    gl_.Enable(gl::DEPTH_TEST);
+    gl_.DepthFunc(gl::LEQUAL);
+    gl_.Disable(gl::BLEND);
+    // Back faces go into the map: the lit faces a receiver compares against lie a body's
+    // thickness above them, so a lit face never shadows itself, and faces turned away from the
+    // sun are dark anyway. The offset covers the slope of thin boxes seen edge-on.
+    gl_.Enable(gl::CULL_FACE);
+    gl_.FrontFace(gl::CW);
+    gl_.CullFace(gl::FRONT);
+    gl_.Enable(gl::POLYGON_OFFSET_FILL);
+    gl_.PolygonOffset(1.5f, 2.f);
+    gl_.UseProgram(programs_.shadow);
+    gl_.UniformMatrix4fv(uniforms_.casterViewProj, 1, 0, &view.viewProj[0][0]);
+    for (const DrawBatch* batch : casters.batches()) {
+        GpuMesh& g = GpuFor(*batch);
+        gl_.BindVertexArray(g.vao);
+        Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(batch->instances.size() * sizeof(InstanceData)), batch->instances.data());
+        gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(batch->instances.size()));
+    }
+    gl_.BindVertexArray(0);
+    gl_.Disable(gl::POLYGON_OFFSET_FILL);
+    gl_.CullFace(gl::BACK);
+    gl_.BindFramebuffer(gl::FRAMEBUFFER, 0);
+    return view;
+}
+
+void GlRenderer::SetShadowAndFog(const Camera& camera, const RenderSettings* settings, const ShadowView* shadow, Vec3 fog) {
+    const Mat4 view = camera.view();
+    const Vec4 depthRow(view[0][2], view[1][2], view[2][2], view[3][2]);
+    gl_.Uniform4f(mesh_->depthRow, depthRow.x, depthRow.y, depthRow.z, depthRow.w);
+    gl_.Uniform3f(mesh_->fogColor, fog.x, fog.y, fog.z);
+    const RenderSettings defaults;
+    const RenderSettings& s = settings ? *settings : defaults;
+    gl_.Uniform2f(mesh_->fogRange, s.fogStart, s.fogEnd);
+    if (!shadow) return;
+    gl_.Uniform1i(mesh_->shadowMap, 1);
+    gl_.ActiveTexture(gl::TEXTURE1);
+    gl_.BindTexture(gl::TEXTURE_2D, shadowTexture_);
+    gl_.ActiveTexture(gl::TEXTURE0);
+    gl_.UniformMatrix4fv(mesh_->lightViewProj, 1, 0, &shadow->viewProj[0][0]);
+    gl_.Uniform1f(mesh_->normalOffset, shadow->texelSize * 1.5f);
+    const float texel = 1.f / static_cast<float>(shadowTextureSize_);
+    gl_.Uniform2f(mesh_->shadowTexel, texel, texel);
+    // Shadows thin out over the last fifth of their reach instead of stopping at a line.
+    gl_.Uniform2f(mesh_->shadowFade, s.shadowDistance * 0.8f, s.shadowDistance);
+}
+
+void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings) {
     Mat4 rotationOnly(1);
     Mat4 projection = glm::perspectiveLH_NO(60 * kDegToRad, static_cast<float>(width_) / static_cast<float>(height_), 0.3f, 1000.f);
     if (camera) {
@@ -418,15 +678,24 @@ void GlRenderer::DrawSky(const Camera* camera, const Material* sky) {
         projection = camera->projection(static_cast<float>(width_) / static_cast<float>(height_));
     }
     Mat4 inverse = glm::inverse(projection * rotationOnly);
-    float exposure = sky->GetFloat("_Exposure", 1);
+    float exposure = sky.GetFloat("_Exposure", 1);
+    const RenderSettings defaults;
+    const RenderSettings& s = settings ? *settings : defaults;
+    const Vec3 toSun = -glm::normalize(s.sunDirection);
+    const Vec3 toMoon = glm::normalize(s.moonDirection);
+    const Vec3 sunColor = Vec3(s.sunColor) * s.sunIntensity;
     gl_.Disable(gl::DEPTH_TEST);
     gl_.Disable(gl::CULL_FACE);
     gl_.Disable(gl::BLEND);
     gl_.UseProgram(programs_.sky);
     gl_.UniformMatrix4fv(uniforms_.skyInverseViewProj, 1, 0, &inverse[0][0]);
-    gl_.Uniform3f(uniforms_.skyZenith, sky->color.x, sky->color.y, sky->color.z);
-    gl_.Uniform3f(uniforms_.skyHorizon, sky->tint.x, sky->tint.y, sky->tint.z);
+    gl_.Uniform3f(uniforms_.skyZenith, sky.color.x, sky.color.y, sky.color.z);
+    gl_.Uniform3f(uniforms_.skyHorizon, sky.tint.x, sky.tint.y, sky.tint.z);
     gl_.Uniform1f(uniforms_.skyExposure, exposure);
+    gl_.Uniform3f(uniforms_.skyToSun, toSun.x, toSun.y, toSun.z);
+    gl_.Uniform3f(uniforms_.skySunColor, sunColor.x, sunColor.y, sunColor.z);
+    gl_.Uniform3f(uniforms_.skyToMoon, toMoon.x, toMoon.y, toMoon.z);
+    gl_.Uniform1f(uniforms_.skyNight, std::clamp(s.night, 0.f, 1.f));
     gl_.BindVertexArray(emptyVao_);
     gl_.DrawArrays(gl::TRIANGLES, 0, 3);
 }
@@ -454,18 +723,18 @@ void GlRenderer::DrawBlended(const DrawList& list) {
 
 void GlRenderer::SetSurface(const Material* material, bool boxUv) {
     const gl::GLuint texture = material && material->textureImage ? SurfaceTextureFor(*material) : 0;
-    gl_.Uniform1f(uniforms_.textured, texture ? 1.f : 0.f);
+    gl_.Uniform1f(mesh_->textured, texture ? 1.f : 0.f);
     if (texture) {
         gl_.ActiveTexture(gl::TEXTURE0);
         gl_.BindTexture(gl::TEXTURE_2D, texture);
     }
     const Vec2 tiling = material ? material->tiling : Vec2(1);
-    gl_.Uniform2f(uniforms_.tiling, tiling.x, tiling.y);
-    gl_.Uniform1f(uniforms_.boxUv, boxUv ? 1.f : 0.f);
-    gl_.Uniform1f(uniforms_.specular, material ? material->specular : 0.f);
-    gl_.Uniform1f(uniforms_.shininess, material ? material->shininess : 16.f);
+    gl_.Uniform2f(mesh_->tiling, tiling.x, tiling.y);
+    gl_.Uniform1f(mesh_->boxUv, boxUv ? 1.f : 0.f);
+    gl_.Uniform1f(mesh_->specular, material ? material->specular : 0.f);
+    gl_.Uniform1f(mesh_->shininess, material ? material->shininess : 16.f);
     const Color e = material ? material->emission : Color(0);
-    gl_.Uniform3f(uniforms_.emission, e.x, e.y, e.z);
+    gl_.Uniform3f(mesh_->emission, e.x, e.y, e.z);
 }
 
 // A material's picture, uploaded the first frame it is drawn: mipmapped, repeating. Keyed by
@@ -494,7 +763,7 @@ void GlRenderer::DrawInstanced(const DrawBatch& batch) {
     if (batch.instances.empty()) return;
     GpuMesh& g = GpuFor(batch);
     SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp));
-    gl_.Uniform1f(uniforms_.unlit, batch.unlit ? 1.f : 0.f);
+    gl_.Uniform1f(mesh_->unlit, batch.unlit ? 1.f : 0.f);
     gl_.BindVertexArray(g.vao);
     Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(batch.instances.size() * sizeof(InstanceData)), batch.instances.data());
     gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(batch.instances.size()));

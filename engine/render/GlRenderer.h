@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,14 +13,17 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowView.h"
 #include "engine/render/UiPainter.h"
 
 namespace rc {
 
 class Log;
+class RenderSettings;
 
-// Draws on the current OpenGL 3.3 core context (the GLES 3.0 subset): a gradient sky, lit
-// mesh batches drawn instanced, particle billboards, then text. Meshes, the font atlas and
+// Draws on the current OpenGL 3.3 core context (the GLES 3.0 subset): the sun's shadow map,
+// a gradient sky with the sun or the moon, lit and fogged mesh batches drawn instanced,
+// particle billboards, then text. Meshes, the font atlas and
 // shader sources live on the CPU, so after a lost context ReleaseGpu + the next frame rebuild
 // everything.
 class GlRenderer : public Renderer {
@@ -58,15 +62,23 @@ private:
         GpuMesh gpu;
     };
     struct Programs {
-        gl::GLuint mesh = 0, sky = 0, text = 0;
+        gl::GLuint mesh = 0, shadowedMesh = 0, softShadowedMesh = 0, sky = 0, text = 0, shadow = 0;
     };
     // Looked up once per program build: asking the driver by name each frame costs time and,
     // in some drivers, heap allocations.
-    struct Uniforms {
+    // The mesh program's, once for each of its builds (no shadows, hard, soft).
+    struct MeshUniforms {
         gl::GLint viewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, unlit = -1;
         gl::GLint tiling = -1, boxUv = -1, texture = -1, textured = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
+        gl::GLint depthRow = -1, fogColor = -1, fogRange = -1;
+        gl::GLint lightViewProj = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
+    };
+    struct Uniforms {
+        MeshUniforms mesh, shadowedMesh, softShadowedMesh;
         gl::GLint skyInverseViewProj = -1, skyZenith = -1, skyHorizon = -1, skyExposure = -1;
+        gl::GLint skyToSun = -1, skySunColor = -1, skyToMoon = -1, skyNight = -1;
         gl::GLint textScreen = -1, textAtlas = -1, textSprite = -1;
+        gl::GLint casterViewProj = -1;
     };
 
     bool BuildGpu();
@@ -76,9 +88,17 @@ private:
     void DeleteMesh(GpuMesh& g);
     GpuMesh& GpuFor(const DrawBatch& batch);
     void FindUniforms();
+    MeshUniforms FindMeshUniforms(gl::GLuint program);
     void Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data);
     gl::GLuint TextureFor(const Sprite& sprite);
-    void DrawSky(const Camera* camera, const Material* sky);
+    void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings);
+    void UseMeshProgram(bool shadows, bool soft);
+    static Vec3 FogColor(const Material* sky, Color ambient);
+    void BuildShadowMap();
+    void SizeShadowMap(int size);
+    // Draws the casters into the map from the sun; none when shadows are off or nothing casts.
+    std::optional<ShadowView> DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const ShadowCasters& casters);
+    void SetShadowAndFog(const Camera& camera, const RenderSettings* settings, const ShadowView* shadow, Vec3 fog);
     void DrawInstanced(const DrawBatch& batch);
     void DrawBlended(const DrawList& list);
     void SetSurface(const Material* material, bool boxUv);
@@ -95,6 +115,7 @@ private:
     std::unordered_map<const Mesh*, ContentGpu> contentMeshes_;
     Programs programs_;
     Uniforms uniforms_;
+    const MeshUniforms* mesh_ = &uniforms_.mesh;  // the build this frame's meshes are drawn with
     gl::GLuint emptyVao_ = 0;
     gl::GLuint textVao_ = 0, textBuffer_ = 0, fontTexture_ = 0;
     FontAtlas font_;
@@ -111,6 +132,10 @@ private:
     std::unordered_map<const Sprite*, SurfaceTexture> surfaceTextures_;
     int64_t textureBytes_ = 0;  // of surfaceTextures_, mip chains included
     Mat4 viewProj_{1};
+    gl::GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    int shadowTextureSize_ = 0;
+    bool shadowBroken_ = false;   // the driver refused the map: drawn without shadows from then on
+    bool shadowSizeSaid_ = false;  // an oversized map was reported
 };
 
 } // namespace rc

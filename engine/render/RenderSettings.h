@@ -7,8 +7,9 @@
 
 namespace rc {
 
-// The scene-wide look: skybox, ambient light and the sun. A service of the engine; a scene
-// load resets it from the scene's "settings" ({"skybox": path, "ambient": [r,g,b]}).
+// The scene-wide look: skybox, ambient light, the sun and its shadows, fog. A service of the
+// engine; a scene load resets it from the scene's "settings" ({"skybox": path, "ambient":
+// [r,g,b], "fogStart": m, "fogEnd": m, "shadowDistance": m}).
 class RenderSettings {
 public:
     // The skybox is the scene's own copy, so property changes ("_Exposure") stay in the scene.
@@ -18,7 +19,23 @@ public:
     Color ambientLight{0.4f, 0.4f, 0.45f, 1};
     Color sunColor{1, 0.97f, 0.9f, 1};
     float sunIntensity = 1;
-    Vec3 sunDirection = glm::normalize(Vec3(-0.3f, -1.f, 0.4f));
+    Vec3 sunDirection = glm::normalize(Vec3(-0.3f, -1.f, 0.4f));  // the way the light travels
+
+    // Shadows of the sun: a depth map of this many texels a side (0: no shadows), over the
+    // first shadowDistance metres of the camera's view, where the play happens.
+    int shadowMapSize = 1024;           // = 1024  texels; 0 turns shadows off
+    float shadowDistance = 40;          // = 40    metres from the camera; scene setting "shadowDistance"
+    // Four filtered looks into the map a pixel instead of one: edges soft over three texels.
+    // A software rasteriser draws a 540x960 frame about 3 ms faster with one.
+    bool softShadows = true;            // = true
+    // Distance fog towards the sky's horizon colour (times its exposure): none before fogStart,
+    // all fog at fogEnd and beyond. Scene settings "fogStart" and "fogEnd".
+    float fogStart = 45;                // = 45    metres
+    float fogEnd = 180;                 // = 180   metres
+    // The sky's discs: 0 shows the sun in the sky towards -sunDirection, 1 the moon towards
+    // moonDirection; in between both fade.
+    float night = 0;                    // = 0     0 day .. 1 night
+    Vec3 moonDirection = glm::normalize(Vec3(-0.35f, 0.45f, 1.f));  // towards the moon
 
 private:
     std::unique_ptr<Material> skybox_;

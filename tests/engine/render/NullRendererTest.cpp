@@ -214,7 +214,8 @@ TEST(NullRendererContent, SceneMeshRenderersDecodeAndBatch) {
     EXPECT_EQ(s.batches, 3);    // ground box, plain boxes, the ball
     EXPECT_EQ(s.instances, 4);  // not the inactive one
     EXPECT_EQ(s.labels, 1);
-    EXPECT_EQ(s.drawCalls, 5);  // with the sky and the text
+    EXPECT_EQ(s.shadowDrawCalls, 2);  // the boxes, then the ball, into the shadow map
+    EXPECT_EQ(s.drawCalls, 7);  // with the shadow pass, the sky and the text
     ASSERT_TRUE(renderer.drawList().skybox());
     EXPECT_FLOAT_EQ(renderer.drawList().skybox()->GetFloat("_Exposure"), 1);
 }
@@ -256,7 +257,8 @@ TEST_F(NullRendererMeshResource, OneBatchPerMeshResourceAndMaterial) {
     const RenderStats& s = renderer->lastFrame();
     EXPECT_EQ(s.batches, 3);
     EXPECT_EQ(s.instances, 5);
-    EXPECT_EQ(s.drawCalls, 3);
+    EXPECT_EQ(s.shadowDrawCalls, 2);  // the arches and the box
+    EXPECT_EQ(s.drawCalls, 5);
 
     const DrawBatch* arches = nullptr;
     const DrawBatch* boxes = nullptr;

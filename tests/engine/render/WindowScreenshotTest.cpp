@@ -47,7 +47,7 @@ TEST_F(WindowScreenshot, IsNotBlankAndReportsItsFrames) {
         }
     EXPECT_GT(differing, 500);
     EXPECT_TRUE(Contains(shot().output, "info: frames 30, p50 ")) << shot().output;
-    EXPECT_TRUE(Contains(shot().output, "draw calls per frame 5.0")) << shot().output;
+    EXPECT_TRUE(Contains(shot().output, "draw calls per frame 7.0")) << shot().output;
 }
 
 TEST_F(WindowScreenshot, TopRowsAreSky) {

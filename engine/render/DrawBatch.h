@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+
+namespace rc {
+
+// One instance of a batch: what the instance buffer holds per draw.
+struct InstanceData {
+    Mat4 model{1};
+    Color color{1, 1, 1, 1};
+};
+
+// Every instance of one mesh with one material: one instanced draw call.
+struct DrawBatch {
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    std::shared_ptr<const Mesh> content;  // a mesh resource, drawn instead of `mesh`
+    const Material* material = nullptr;  // none: plain colours
+    bool unlit = false;
+    std::vector<InstanceData> instances;
+};
+
+} // namespace rc

@@ -1,0 +1,86 @@
+// The sun's shadow and the distance fog as a real window draws them (Mesa's software GL under
+// Xvfb): a ball above a long track, looked at from behind as the game's camera does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/MathTypes.h"
+#include "tests/support/WindowShot.h"
+
+namespace rc {
+namespace {
+
+using test::Rgb;
+using test::WindowShot;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+WindowShot TakeLighting(const test::TempDir& dir) {
+    std::string args = "--content " ROLLCOURSE_TEST_FIXTURES "/lighting --scene Level1 --frames 5 --window 540x960 --data-dir ";
+    args.append(test::Quote(dir.path()));
+    return test::TakeWindowShot(args, dir.path() / "lighting.png", true);
+}
+
+class LightingScreenshot : public test::SharedWindowShot<TakeLighting, true> {
+protected:
+    // Where a world point shows in the window (top left origin), through the fixture's camera:
+    // at (0, 3, -6), pitched 15 degrees down, 60 degrees high.
+    static glm::ivec2 Pixel(Vec3 world) {
+        const Mat4 cameraToWorld = glm::translate(Mat4(1), Vec3(0, 3, -6)) * glm::mat4_cast(QuatFromEulerDegrees(Vec3(15, 0, 0)));
+        const Mat4 viewProj = glm::perspectiveLH_NO(60 * kDegToRad, float(kWidth) / kHeight, 0.3f, 1000.f) * glm::inverse(cameraToWorld);
+        const Vec4 clip = viewProj * Vec4(world, 1);
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        return {int(std::lround((ndc.x * 0.5f + 0.5f) * kWidth)), int(std::lround((0.5f - ndc.y * 0.5f) * kHeight))};
+    }
+    // The mean brightness of a 9x9 patch around a pixel.
+    static double Brightness(glm::ivec2 at) {
+        double sum = 0;
+        for (int y = at.y - 4; y <= at.y + 4; ++y)
+            for (int x = at.x - 4; x <= at.x + 4; ++x) {
+                Rgb c = shot().at(x, y);
+                sum += c.r + c.g + c.b;
+            }
+        return sum / (81 * 3);
+    }
+    static Vec3 Mean(glm::ivec2 at) {
+        Vec3 sum(0);
+        for (int y = at.y - 2; y <= at.y + 2; ++y)
+            for (int x = at.x - 2; x <= at.x + 2; ++x) {
+                Rgb c = shot().at(x, y);
+                sum += Vec3(c.r, c.g, c.b);
+            }
+        return sum / 25.f;
+    }
+};
+
+// The track's top is at y = -0.5; the ball floats 2 m above it at (0, 1.5, 4). The sun's light
+// travels along (-0.3, -1, 0.4), so the ball's shadow falls around (-0.6, -0.5, 4.8).
+TEST_F(LightingScreenshot, TheBallCastsADarkPatchOnTheTrackUnderIt) {
+    const glm::ivec2 under = Pixel(Vec3(-0.6f, -0.5f, 4.8f));
+    const glm::ivec2 beside = Pixel(Vec3(1.8f, -0.5f, 4.8f));
+    const glm::ivec2 ball = Pixel(Vec3(0, 1.5f, 4));
+    ASSERT_GT(under.y - ball.y, 100) << "the shadow lies clear of the ball on the screen";
+    const double shade = Brightness(under), sun = Brightness(beside);
+    EXPECT_LT(shade, sun * 0.75) << "under the ball " << shade << ", beside it " << sun;
+    // Nothing else shades the track: the same distance out on the other side is as bright.
+    EXPECT_NEAR(Brightness(Pixel(Vec3(-3, -0.5f, 4.8f))), sun, sun * 0.05);
+}
+
+// The fixture's sky meets the horizon at (0.5, 0.7, 1) with exposure 1: the fog's colour.
+TEST_F(LightingScreenshot, FarTrackIsCloserToTheSkyColourThanNearTrack) {
+    const Vec3 fog = Vec3(0.5f, 0.7f, 1.f) * 255.f;
+    const Vec3 nearTrack = Mean(Pixel(Vec3(1.5f, -0.5f, 10)));
+    const Vec3 farTrack = Mean(Pixel(Vec3(0, -0.5f, 160)));
+    const float nearGap = glm::length(nearTrack - fog), farGap = glm::length(farTrack - fog);
+    EXPECT_LT(farGap, nearGap * 0.35f) << "near " << nearTrack.x << " " << nearTrack.y << " " << nearTrack.z << ", far " << farTrack.x
+                                      << " " << farTrack.y << " " << farTrack.z;
+    // Past the fog's end the track is the sky's colour: no seam where it meets the horizon.
+    const Vec3 farthest = Mean(Pixel(Vec3(0, -0.5f, 280)));
+    EXPECT_LT(glm::length(farthest - fog), 12.f) << farthest.x << " " << farthest.y << " " << farthest.z;
+}
+
+} // namespace
+} // namespace rc
