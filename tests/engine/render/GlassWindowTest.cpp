@@ -1,6 +1,7 @@
 // A glass pane in a real window under Xvfb: drawn after the opaque boxes and mixed over them,
 // so the red box behind it shows through, tinted. The pane comes first in the scene, so a
-// renderer that drew it in scene order and wrote its depth would hide the box.
+// renderer that drew it in scene order and wrote its depth would hide the box. Below them, a
+// floor with a checkered texture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,6 +46,15 @@ TEST_F(GlassWindow, ThePaneTintsWhatLiesBehindIt) {
     const Rgb paneOverSky = shot().at(kCentreX, kPaneOverSkyY);
     const Rgb sky = shot().at(kSkyX, kPaneOverSkyY);
     EXPECT_GT(Distance(paneOverSky, sky), 40) << "the pane over the sky is drawn";
+}
+
+// The floor's texture is drawn: both of its squares' shades are there, as a plain floor's
+// lighting alone would not give.
+TEST_F(GlassWindow, TheFloorShowsItsCheckeredTexture) {
+    auto light = [](Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; };
+    auto dark = [](Rgb c) { return c.r < 100 && c.g < 100 && c.b < 100; };
+    EXPECT_GT(shot().Count(0, 700, 540, 960, light), 5000);
+    EXPECT_GT(shot().Count(0, 700, 540, 960, dark), 5000);
 }
 
 } // namespace
