@@ -1,8 +1,12 @@
 #include "engine/platform/Reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include "engine/core/Engine.h"
 
@@ -13,6 +17,12 @@ bool Reachability::Reachable(const Engine& engine) {
     return !service || service->Reachable();
 }
 
+#ifdef __EMSCRIPTEN__
+// A page knows only whether the browser is online.
+NetworkReachability SystemReachability::Current() const {
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+#else
 NetworkReachability SystemReachability::Current() const {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
@@ -24,5 +34,6 @@ NetworkReachability SystemReachability::Current() const {
     freeifaddrs(list);
     return up ? NetworkReachability::ViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+#endif
 
 } // namespace rc

@@ -1,13 +1,17 @@
 #include "engine/platform/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 
 #include "engine/platform/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+
 extern char** environ;
+#endif
 
 namespace rc {
 
@@ -27,6 +31,18 @@ bool UrlOpener::Open(std::string_view url) {
     return Launch(address);
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page opens the address in a new tab; there is no helper to wait for.
+bool SystemUrlOpener::Launch(const std::string& url) {
+    const bool opened = EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') !== null ? 1 : 0; }, url.c_str());
+    if (!opened) log_.Error("the browser did not open '" + url + "' (a blocked pop-up?)");
+    return true;
+}
+
+void SystemUrlOpener::Reap() {}
+
+std::vector<pid_t> SystemUrlOpener::running() const { return {}; }
+#else
 bool SystemUrlOpener::Launch(const std::string& url) {
     Reap();
     std::string program = program_;
@@ -60,5 +76,6 @@ std::vector<pid_t> SystemUrlOpener::running() const {
     for (const Helper& h : running_) pids.push_back(h.pid);
     return pids;
 }
+#endif
 
 } // namespace rc

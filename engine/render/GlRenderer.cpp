@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
+#include "engine/render/GlslDialect.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UiSystem.h"
 
@@ -295,7 +296,11 @@ void GlRenderer::ReleaseGpu() {
 }
 
 gl::GLuint GlRenderer::Compile(const char* vertex, const char* fragment, const char* what) {
-    auto stage = [&](gl::GLenum kind, const char* source) -> gl::GLuint {
+    const gl::GLubyte* version = gl_.GetString ? gl_.GetString(gl::VERSION) : nullptr;
+    const bool es = version && GlslDialect::IsEs(reinterpret_cast<const char*>(version));
+    auto stage = [&](gl::GLenum kind, const char* desktopSource) -> gl::GLuint {
+        const std::string text = es ? GlslDialect::ToEs(desktopSource) : desktopSource;
+        const char* source = text.c_str();
         gl::GLuint s = gl_.CreateShader(kind);
         gl_.ShaderSource(s, 1, &source, nullptr);
         gl_.CompileShader(s);
