@@ -593,6 +593,7 @@ bool KeyValueStore::Flush(Durability durability) {
     }
     commitErrorLogged_ = false;
     retryPause_ = 0;
+    ++fileWrites_;
     return true;
 }
 

@@ -90,6 +90,9 @@ public:
     static std::string FormatValue(const Value& v);
 
     const std::filesystem::path& File() const { return file_; }
+    // Flushes that changed the file; a copy kept elsewhere (the browser's storage) is stale
+    // when this has moved since it was taken.
+    uint64_t fileWrites() const { return fileWrites_; }
 
 private:
     struct Db;
@@ -133,6 +136,7 @@ private:
     bool fileRead_ = false;        // the file's values (or its absence) have been seen
     double retryPause_ = 0;        // after a failed timed commit: seconds to wait, doubling
     double retryAt_ = 0;           // realSeconds before which a timed commit does not try
+    uint64_t fileWrites_ = 0;
 };
 
 } // namespace rc
