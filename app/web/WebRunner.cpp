@@ -168,6 +168,7 @@ private:
         engine_->Shutdown();
         sync_.Hurry();
         log_.Info("the game has ended; reload the page to play again");
+        EM_ASM({ if (Module.setStatus) Module.setStatus('The game has ended; reload the page to play again.'); });
     }
 
     void ShowFault() {

@@ -278,12 +278,17 @@ async function main() {
   await framesAhead(browser, 30);
   const still = await browser.screenshot('without-drag.png');
   const idleChange = changedShare(before, still);
+  const audioState = 'Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state';
+  const audioBefore = await browser.evaluate(audioState);
   await touchDrag(browser, [270, 760], [270, 460], 20);
   await framesAhead(browser, 90);
   const after = await browser.screenshot('after-drag.png');
   const dragChange = changedShare(still, after);
   check(dragChange > 0.05 && dragChange > 2 * idleChange, 'the view changed after a touch drag',
         `${(dragChange * 100).toFixed(1)}% of the pixels changed, ${(idleChange * 100).toFixed(1)}% without a touch`);
+  const audioAfter = await browser.evaluate(audioState);
+  // Headless chromium lets sound start without a gesture, so only the "after" is telling here.
+  check(audioAfter === 'running', 'the sound device runs after the first touch', `before the touch ${audioBefore}, after it ${audioAfter}`);
   const t0 = Date.now();
   const f0 = (await gameState(browser)).frames;
   await framesAhead(browser, 120);
