@@ -148,13 +148,16 @@ def main_screen():
 
 
 def duck():
-    """Waddles right to left along the foot of the screen, under the links and above the banner,
-    and starts again at the right. It only moves while its sheet plays, so it goes in steps."""
+    """Waddles right to left along the top of the title ribbon and starts again at the right.
+    The foot of the screen is kept for the banner. Drawn under the buttons, it passes behind the
+    balance and the settings button. It only moves while its sheet plays, so it goes in steps."""
     walker = {"type": "duckSpriteMovement", "fields": {
         "ObjName": DUCK_SHEET, "_FrameRate": 8, "move": True, "_moveTowardLeft": True, "movementSpeed": 110,
         "playAgainTime": 0.6, "InvokePlay": True, "FirstPlayTime": 1.5,
         "startPosition": menu.MAIN_BUTTONS + "/DuckStart", "lastPosition": menu.MAIN_BUTTONS + "/DuckEnd"}}
     image = {"type": "Image", "fields": {"sprite": DUCK_SHEET + "/Walk0", "raycastTarget": False}}
-    return [{"name": "Duck", "components": [rect((1, 0.075), (1, 0.075), (40, -60), (160, 60)), image, walker]},
+    # Its feet on the ribbon's upper edge, just off the right of the screen at the start.
+    feet = menu.TITLE_Y + 138 / 1920
+    return [{"name": "Duck", "components": [rect((1, feet), (1, feet), (30, -6), (134, 85)), image, walker]},
             {"name": "DuckStart", "components": [rect((0, 0), (0, 0))]},
             {"name": "DuckEnd", "transform": {"position": [-DUCK_WALK, 0, 0]}, "components": [rect((0, 0), (0, 0))]}]
