@@ -1,6 +1,6 @@
 """The main screen's moving scenery: the turntable with the shop's chosen ball above the play
 button, a band of clouds drifting left along the horizon, distant hills with a windmill and a
-waving flag, and a duck waddling along the foot of the screen. Everything here is to be seen,
+waving flag, and a duck waddling along the top of the title ribbon. Everything here is to be seen,
 not touched: the buttons keep every tap.
 
 The 3D parts stand in front of the menu camera at (0, 3, -8), turned 10 degrees down, with a
@@ -36,7 +36,6 @@ POLE_GREY = [0.85, 0.85, 0.8, 1]
 FLAG_RED = [0.95, 0.2, 0.3, 1]
 EASE = {"keys": [[0, 0, 0, 0], [1, 1, 0, 0]]}  # starts and ends at rest
 
-DUCK = menu.MAIN_BUTTONS + "/Duck"
 DUCK_SHEET = "Sprites/Duck"  # the waddle frames, Walk0 (standing) to Walk4
 DUCK_WALK = 1300             # reference pixels from the right edge to beyond the left one
 
@@ -45,9 +44,9 @@ def mesh(shape, color, shadows=False):
     return {"type": "MeshRenderer", "fields": {"mesh": shape, "color": list(color), "castShadows": shadows}}
 
 
-def part(name, shape, color, position, scale, rotation=(0, 0, 0), extra=()):
+def part(name, shape, color, position, scale, rotation=(0, 0, 0)):
     return {"name": name, "transform": {"position": list(position), "rotation": list(rotation), "scale": list(scale)},
-            "components": [mesh(shape, color), *extra]}
+            "components": [mesh(shape, color)]}
 
 
 # ---------------------------------------------------------------- the turntable
