@@ -21,7 +21,8 @@ WindowShot TakeMenu(const rc::test::TempDir& dir) { return Take(dir, "Main Menu"
 
 using MenuWindow = rc::test::SharedWindowShot<TakeMenu>;
 
-bool Green(Rgb c) { return c.g > 140 && c.g > c.r + 50 && c.g > c.b + 50; }
+// The buttons' vivid green, not the paler meadow behind them.
+bool Green(Rgb c) { return c.g > 140 && c.g > c.r + 90 && c.g > c.b + 90; }
 bool Orange(Rgb c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 80; }
 bool Blue(Rgb c) { return c.b > 170 && c.b > c.r + 60; }
 bool Red(Rgb c) { return c.r > 170 && c.g < 110 && c.b < 130; }
@@ -30,7 +31,7 @@ bool White(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 
 // Window 540x960 shows the 1080x1920 canvas at half size.
 TEST_F(MenuWindow, ShowsThePlayButtonInTheMiddle) {
-    EXPECT_GT(shot().Count(200, 440, 340, 580, Green), 8000) << "the round play button";
+    EXPECT_GT(shot().Count(200, 440, 340, 580, Green), 5000) << "the round play button";
     // The gameplay scene would show its level label here instead of the title ribbon.
     EXPECT_GT(shot().Count(100, 140, 440, 220, Red), 8000) << "the title ribbon";
 }

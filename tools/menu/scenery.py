@@ -29,6 +29,7 @@ CLOUD_WHITE = [1, 1, 1, 1]
 CLOUDS_PER_ROW = 3  # in each repeat: a few clouds of three puffs keep the software renderer's frames short
 
 HILL_GREEN = [0.42, 0.68, 0.38, 1]
+GROUND_GREEN = [0.36, 0.55, 0.34, 1]
 HILL_DARK = [0.33, 0.58, 0.33, 1]
 MILL_WHITE = [0.95, 0.93, 0.88, 1]
 BLADE_WOOD = [0.62, 0.4, 0.22, 1]
@@ -136,8 +137,14 @@ def hills():
     return {"name": "Hills", "children": out + [windmill(), flag()]}
 
 
+def ground():
+    """A meadow under everything, so the lower half of the screen is grass for the white captions
+    to stand out on, fading into the haze towards the horizon."""
+    return part("Ground", "box", GROUND_GREEN, (0, -0.05, 60), (240, 0.1, 160))
+
+
 def objects():
-    return [turntable(), clouds(), hills()]
+    return [turntable(), clouds(), hills(), ground()]
 
 
 # ---------------------------------------------------------------- the duck
@@ -160,3 +167,9 @@ def duck():
     return [{"name": "Duck", "components": [rect((1, feet), (1, feet), (30, -6), (134, 85)), image, walker]},
             {"name": "DuckStart", "components": [rect((0, 0), (0, 0))]},
             {"name": "DuckEnd", "transform": {"position": [-DUCK_WALK, 0, 0]}, "components": [rect((0, 0), (0, 0))]}]
+
+
+def settings():
+    # The sun would throw the turntable ball's shadow onto the meadow under the buttons, a dark
+    # blob with nothing to explain it; shadows end a metre from the camera, before any scenery.
+    return {"shadowDistance": 1}
