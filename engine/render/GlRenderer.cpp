@@ -163,9 +163,11 @@ out vec4 o_color;
 void main() {
     vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w);
-    // Above the horizon its colour thins into the zenith's; below it the horizon's colour (the
-    // fog's) darkens only a little, so far fogged track meets it without a seam.
-    vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y)) : mix(u_horizon, u_horizon * 0.82, smoothstep(0.0, 0.6, -dir.y));
+    // Above the horizon its colour thins into the zenith's. Below it (the course floats in the
+    // air) the horizon's colour, which is the fog's, so far fogged track meets it without a
+    // seam, deepens into a haze of both colours that reads as air far beneath, not as ground.
+    vec3 below = mix(u_horizon, u_zenith, 0.45) * 0.88;
+    vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y)) : mix(u_horizon, below, smoothstep(0.0, 0.7, -dir.y));
     vec3 color = sky * u_exposure;
     // Powers by repeated squaring: a software rasteriser pays dearly for pow() on every pixel.
     float s = max(dot(dir, u_toSun), 0.0);
