@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/RunOptions.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/ExecutablePath.h"
 
 namespace app {
@@ -36,6 +37,12 @@ const CLI::Validator kFolderOrNew(
     },
     "DIR");
 
+const CLI::Validator kLocalTime(
+    [](const std::string& v) {
+        return rc::LocalDateTime::Parse(v) ? std::string{} : "expected a local time such as 2026-12-24T21:30:00, not '" + v + "'";
+    },
+    "TIME");
+
 } // namespace
 
 std::filesystem::path DefaultContentDir() {
@@ -64,6 +71,12 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_option("--ad-profile", o.adProfile,
                    "Ad network profile: a name in content/ads/ (fill-all, no-fill, consent-declined, consent-error, "
                    "init-failure, slow-network) or a .json file (default fill-all)");
+    cli.add_option("--memory-mb", o.memoryMb,
+                   "The device's memory size in MB as the game reads it, 1 to " + std::to_string(RunOptions::kMaxMemoryMb) +
+                       " (default: the system's; headless " + std::to_string(RunOptions::kHeadlessMemoryMb) + ")")
+        ->check(CLI::Range(1, RunOptions::kMaxMemoryMb));
+    cli.add_option("--clock", o.clock, "A fixed local time for the game's clock, such as 2026-12-24T21:30:00 (default: the system's)")
+        ->check(kLocalTime);
     cli.add_flag("--check-content", o.checkContent,
                  "Build every scene and template and load every resource of the content folder; "
                  "one error line per fault, exit 1 if there is any");

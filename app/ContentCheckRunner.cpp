@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AdSetting.h"
@@ -83,6 +84,7 @@ int RunContentCheck(const RunOptions& options) {
         check.AddKind("timeline", typeid(rc::TimelineAsset));
         check.AddKind("sprite", typeid(rc::Sprite));
         check.AddKind("adsettings", typeid(game::AdSetting));
+        check.AddKind(rc::RenderPipelineAsset::kKind, typeid(rc::RenderPipelineAsset));
         check.AddKind(game::AppLinks::kKind, typeid(game::AppLinks));
         check.AddSettingsRule(CheckSkybox);
         rc::ContentCheckCounts counts = check.Run();

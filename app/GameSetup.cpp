@@ -17,6 +17,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/DeviceMemory.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/MeshRenderer.h"
@@ -48,15 +49,31 @@ void InstallSharing(rc::Engine& engine, const RunOptions& options) {
     engine.AddService<rc::AndroidBridge>(std::make_unique<rc::EmulatedAndroidBridge>(engine.log(), clipboard));
 }
 
+// Headless runs read a fixed size unless told one, so their log lines stay the same everywhere.
+void InstallDeviceMemory(rc::Engine& engine, const RunOptions& options) {
+    if (options.memoryMb > 0) {
+        engine.AddService<rc::DeviceMemory>(std::make_unique<rc::FixedDeviceMemory>(options.memoryMb));
+    } else if (options.headless) {
+        engine.AddService<rc::DeviceMemory>(std::make_unique<rc::FixedDeviceMemory>(RunOptions::kHeadlessMemoryMb));
+    } else {
+        auto system = std::make_unique<rc::SystemDeviceMemory>();
+        if (!system->error().empty())
+            engine.log().Error("device memory: " + system->error() + "; taking " + std::to_string(rc::SystemDeviceMemory::kFallbackMb) + " MB");
+        engine.AddService<rc::DeviceMemory>(std::move(system));
+    }
+}
+
+// The game's local clock: fixed headless or when --clock gives a time, else the system's.
+std::unique_ptr<rc::Clock> MakeClock(const RunOptions& options) {
+    if (auto at = rc::LocalDateTime::Parse(options.clock)) return std::make_unique<rc::ManualClock>(*at);
+    if (options.headless) return std::make_unique<rc::ManualClock>();
+    return std::make_unique<rc::SystemClock>();
+}
+
 } // namespace
 
 void InstallGame(rc::Engine& engine, const RunOptions& options) {
-    std::unique_ptr<rc::Clock> clock;
-    if (options.headless)
-        clock = std::make_unique<rc::ManualClock>();
-    else
-        clock = std::make_unique<rc::SystemClock>();
-    rc::Clock& clockRef = engine.AddService<rc::Clock>(std::move(clock));
+    rc::Clock& clockRef = engine.AddService<rc::Clock>(MakeClock(options));
 
     auto store = rc::KeyValueStore::Open(options.dataDir / "settings.db", engine.log(), clockRef);
     rc::KeyValueStore& storeRef = engine.AddService(std::move(store));
@@ -87,6 +104,7 @@ void InstallGame(rc::Engine& engine, const RunOptions& options) {
     else
         engine.AddService<rc::UrlOpener>(std::make_unique<rc::SystemUrlOpener>(engine.log()));
     InstallReachability(engine, options);
+    InstallDeviceMemory(engine, options);
     InstallSharing(engine, options);
     game::RegisterGameTypes(engine.types());
     game::AdSetting::RegisterLoader(engine.resources());

@@ -33,6 +33,11 @@ struct RunOptions {
     bool fpsGiven = false;
     bool checkContent = false;  // build and load everything under the content folder, then exit
     std::string adProfile = "fill-all";  // the simulated ad network's profile: a name in content/ads/ or a file
+    // The device's memory size in MB as the game reads it; 0: the system's (headless: kHeadlessMemoryMb).
+    int memoryMb = 0;
+    static constexpr int kHeadlessMemoryMb = 4096;
+    static constexpr int kMaxMemoryMb = 1'048'576;
+    std::string clock;  // a fixed local time "2026-12-24T12:00:00" for the game's clock; empty: the system's (headless: fixed)
 };
 
 // $XDG_DATA_HOME/rollcourse, else ~/.local/share/rollcourse, else ./rollcourse-data.

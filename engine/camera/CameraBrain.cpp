@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -74,6 +75,8 @@ void CameraBrain::UpdateBrain(float deltaTime, const std::vector<CameraRig*>& ri
         }
     }
     best->live_ = true;
+    if (best->farClip > 0)
+        if (Camera* lens = gameObject().GetComponent<Camera>()) lens->farClip = best->farClip;
     transform().SetPosition(pose.position);
     transform().SetRotation(pose.rotation);
 }

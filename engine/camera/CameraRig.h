@@ -28,6 +28,7 @@ public:
     int priority = 10;      // = 10     // the highest active one is live; ties go to the latest enabled
     Ref<Transform> follow;  // = none   // what the rig moves with
     Ref<Transform> lookAt;  // = none   // what it aims at; none: at follow
+    float farClip = 0;      // = 0      // the lens's far clip in world units while live; 0 keeps the camera's own
 
     // A brain showed this rig in the last Render pass (during a blend, both ends are live).
     bool live() const { return live_; }

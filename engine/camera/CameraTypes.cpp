@@ -19,7 +19,8 @@ void RegisterCameraTypes(TypeRegistry& types) {
     types.Add<FollowCamera>("FollowCamera")
         .Field("priority", &FollowCamera::priority)
         .Field("follow", &FollowCamera::follow)
-        .Field("lookAt", &FollowCamera::lookAt);
+        .Field("lookAt", &FollowCamera::lookAt)
+        .Field("farClip", &FollowCamera::farClip, FieldRange::AtLeast(0));
     types.Add<OrbitalFollow>("OrbitalFollow")
         .Field("followOffset", &OrbitalFollow::followOffset)
         .Field("xAxisValue", &OrbitalFollow::xAxisValue)
@@ -32,6 +33,7 @@ void RegisterCameraTypes(TypeRegistry& types) {
         .Field("priority", &FreeLookCamera::priority)
         .Field("follow", &FreeLookCamera::follow)
         .Field("lookAt", &FreeLookCamera::lookAt)
+        .Field("farClip", &FreeLookCamera::farClip, FieldRange::AtLeast(0))
         .Field("topRig", &FreeLookCamera::topRig)
         .Field("middleRig", &FreeLookCamera::middleRig)
         .Field("bottomRig", &FreeLookCamera::bottomRig)

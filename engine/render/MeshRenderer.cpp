@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Light.h"
 
 namespace rc {
 
@@ -43,6 +44,7 @@ void MeshRenderer::Resolve() const {
 }
 
 void RegisterRenderTypes(TypeRegistry& types) {
+    Light::Register(types);
     types.Add<MeshRenderer>("MeshRenderer")
         .Field("mesh", &MeshRenderer::mesh)
         .Field("material", &MeshRenderer::material)

@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/Sprite.h"
 
 namespace rc {
@@ -52,6 +53,9 @@ void InstallRenderSettings(Engine& engine) {
     Mesh::RegisterLoader(engine.resources());
     Sprite::RegisterLoader(engine.resources());
     FontAtlas::RegisterLoader(engine.resources());
+    RenderPipelineAsset::RegisterLoader(engine.resources());
+    // Chosen once at start by the game; unlike the scene's look it outlives scene loads.
+    engine.AddService(std::make_unique<RenderConfiguration>());
     RenderSettings& settings = engine.AddService(std::make_unique<RenderSettings>());
     engine.scenes().OnSceneSettings([&engine, &settings](const SceneInfo& scene, const Json& json) {
         settings = RenderSettings{};

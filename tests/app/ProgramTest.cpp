@@ -19,7 +19,7 @@ TEST(Program, HelpListsEveryFlag) {
     Result r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--content", "--dump-store", "--scenario",
-                             "--autoplay", "--screenshot", "--window", "--fps", "--check-content"})
+                             "--autoplay", "--screenshot", "--window", "--fps", "--memory-mb", "--clock", "--check-content"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 
@@ -93,6 +93,11 @@ const BadFlagCase kBadFlags[] = {
     {"NegativeAutoplay", "--autoplay -2", "--autoplay: Value -2 not in range 0 to 100000"},
     {"NegativeFps", "--fps -1", "--fps: Value -1 not in range 0 to 1000"},
     {"HugeFps", "--fps 5000", "--fps: Value 5000 not in range 0 to 1000"},
+    {"ZeroMemory", "--memory-mb 0", "--memory-mb: Value 0 not in range 1 to 1048576"},
+    {"HugeMemory", "--memory-mb 1048577", "--memory-mb: Value 1048577 not in range 1 to 1048576"},
+    {"MemoryNotANumber", "--memory-mb lots", "--memory-mb: Value lots not in range 1 to 1048576"},
+    {"ClockNotATime", "--clock noon", "--clock: expected a local time such as 2026-12-24T21:30:00, not 'noon'"},
+    {"ClockHourPast23", "--clock 2026-12-24T25:00:00", "--clock: expected a local time such as 2026-12-24T21:30:00, not '2026-12-24T25:00:00'"},
     {"MissingContent", "--content /nonexistent-content-folder", "--content: Directory does not exist: /nonexistent-content-folder"},
     {"MissingScenario", "--scenario /nonexistent.json", "--scenario: File does not exist: /nonexistent.json"},
 };

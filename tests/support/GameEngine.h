@@ -13,7 +13,8 @@ struct GameEngine {
     Log log;
     std::unique_ptr<Engine> engine;
 
-    explicit GameEngine(std::filesystem::path contentDir = ROLLCOURSE_CONTENT_DIR, uint64_t seed = 1) {
+    // memoryMb: the device memory size the game reads (0: the headless default).
+    explicit GameEngine(std::filesystem::path contentDir = ROLLCOURSE_CONTENT_DIR, uint64_t seed = 1, int memoryMb = 0) {
         EngineConfig config = CapturingConfig(log, contentDir);
         config.seed = seed;
         engine = std::make_unique<Engine>(config);
@@ -21,6 +22,7 @@ struct GameEngine {
         options.headless = true;
         options.dataDir = data.path();
         options.contentDir = contentDir;
+        options.memoryMb = memoryMb;
         app::InstallGame(*engine, options);
     }
     std::string FirstLine() const { return log.Captured().empty() ? std::string() : log.Captured().front().text; }
