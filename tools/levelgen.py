@@ -9,6 +9,10 @@ import json
 import math
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import texgen  # noqa: E402  the surfaces of the shared materials
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
 GROUND_LAYER = 0      # what the ball's ground test looks for
@@ -26,7 +30,7 @@ COLORS = {
     "hurdle": [0.8, 0.25, 0.55, 1], "lift": [0.9, 0.75, 0.3, 1], "damp": [0.2, 0.85, 0.85, 1], "plank": [0.6, 0.45, 0.3, 1],
     "finish": [1.0, 1.0, 1.0, 1], "banner": [0.95, 0.2, 0.2, 1], "beachball": [0.2, 0.6, 1.0, 1],
     "slider": [0.95, 0.55, 0.15, 1], "piston": [0.55, 0.3, 0.75, 1], "cannon": [0.22, 0.24, 0.28, 1], "shot": [0.1, 0.1, 0.12, 1],
-    "ghost": [0.92, 0.95, 1.0, 1], "cloud": [1.0, 1.0, 1.0, 1], "pole": [0.85, 0.85, 0.8, 1], "flag": [0.95, 0.2, 0.3, 1],
+    "ghost": [0.92, 0.95, 1.0, 1], "cloud": [1.0, 1.0, 1.0, 1], "pole": [0.85, 0.85, 0.8, 1], "rail": [0.85, 0.85, 0.8, 1], "flag": [0.95, 0.2, 0.3, 1],
     "board": [0.2, 0.45, 0.9, 1], "mill": [0.8, 0.78, 0.72, 1], "blade": [0.95, 0.95, 0.95, 1], "toy": [0.98, 0.8, 0.2, 1],
     "moon": [0.95, 0.9, 0.6, 1], "tower": [0.5, 0.5, 0.55, 1],
 }
@@ -40,12 +44,23 @@ CANNON_SEQUENCE = "Timelines/CannonShot"
 CANNON_PERIOD = 3.0   # seconds between shots of one cannon
 
 
+# Ramps and rails (the course's fences) have materials of their own, on the track's and the
+# metal's surfaces: the level's night look tints every ramp and rail through them
+# (gameplayDayNightModes) and leaves the floors and poles as they are.
+SHARED_MATERIALS = {"Ramp": "Track", "Fence": "Metal"}
+
+
+def shared_materials():
+    for name, base in SHARED_MATERIALS.items():
+        write(f"Materials/{name}", texgen.material(base, texgen.TEXTURES[base][2]))
+
+
 # Parts drawn with a textured material (tools/texgen.py): kind -> (material, tint). The track
 # texture is light grey, so each floor keeps its colour as the tint; the other textures carry
 # their own colour and are tinted white, or a little towards the part's colour.
 WHITE = [1, 1, 1, 1]
 SURFACES = {
-    "track": ("Track", COLORS["track"]), "ramp": ("Track", COLORS["ramp"]), "finish": ("Track", COLORS["finish"]),
+    "track": ("Track", COLORS["track"]), "ramp": ("Ramp", COLORS["ramp"]), "rail": ("Fence", WHITE), "finish": ("Track", COLORS["finish"]),
     "lift": ("Metal", [1.0, 0.9, 0.55, 1]), "pipe": ("Metal", WHITE), "pole": ("Metal", WHITE), "cannon": ("Metal", [0.45, 0.47, 0.52, 1]),
     "tower": ("Metal", [0.8, 0.8, 0.85, 1]), "shot": ("Bomb", WHITE), "piston": ("Metal", [0.8, 0.6, 1.0, 1]),
     "crate": ("Wood", WHITE), "plank": ("Wood", [0.95, 0.88, 0.8, 1]), "wood": ("Wood", [0.85, 0.75, 0.7, 1]), "mill": ("Wood", [1.0, 0.95, 0.9, 1]),
@@ -227,7 +242,7 @@ class Course:
     def rails(self, length, height=RIM_HEIGHT):
         for side in (-1, 1):
             self.parts.append(box(self.uid("Rail"), (side * (WIDTH / 2 + 0.2), self.y + height / 2, self.z + length / 2),
-                                  (0.4, height, length), shown="pole"))
+                                  (0.4, height, length), shown="rail"))
 
     def sliders(self, n, speed=1.6, pause=0.6):
         """Blocks sliding across the lane, pausing at each side: the far side is open then."""
@@ -507,6 +522,7 @@ def main():
         write(path, doc)
     write(SHOT, cannon_shot())
     write(CANNON_SEQUENCE, cannon_sequence())
+    shared_materials()
 
 
 def write(path, doc):

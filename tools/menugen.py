@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the menu scene content/scenes/Main Menu.json from one module per part of the menu
-under tools/menu/, so each part (main buttons, shop, level select, settings, scenery) is
+under tools/menu/, so each part (main buttons, shop, level select, settings, scenery, day/night) is
 described and reviewed on its own. Run from the repository root: python3 tools/menugen.py
 
 Each module may define:
@@ -26,7 +26,8 @@ from uikit import rect, write  # noqa: E402
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = os.path.join(CONTENT, "scenes", "Main Menu.json")
 # Draw order of the canvas: the main screen first, the panels it opens over it.
-PARTS = ["main", "scenery", "shop", "levels", "settings"]
+# The day/night backdrop comes first: it lies behind everything else on the canvas.
+PARTS = ["daynight", "main", "scenery", "shop", "levels", "settings"]
 
 
 def parts():

@@ -6,8 +6,8 @@ Run from the repository root: python3 tools/scenegen.py
 import os
 
 import levelgen
-from uikit import (COIN_TEXT, GOLD, caption, full, icon_button, label, picture, rect, skin_button, skin_card, skin_rewarded, source, sprite_image,
-                   volume_slider, write)
+from uikit import (COIN_TEXT, GOLD, caption, full, icon_button, label, picture, rect, skin_button, skin_card, skin_rewarded, skin_toggle, source,
+                   sprite_image, volume_slider, write)
 
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = os.path.join(CONTENT, "scenes", "Level1.json")
@@ -46,9 +46,10 @@ def hud():
 def canvas():
     gameplay = hud()
     pause = skin_card("PauseMenu", "Paused", [
-        skin_button("ResumeButton", "Resume", (0.5, 0.8), "Canvas", "ResumeBtn", "green", icon="Sprites/IconPlay"),
-        skin_button("RestartButton", "Restart", (0.5, 0.655), "Canvas", "RestartBtnPOnPause", "blue", icon="Sprites/IconRestart"),
-        skin_button("HomeButton", "Home", (0.5, 0.51), "Canvas", "homeBtn", "blue", icon="Sprites/IconHome"),
+        skin_button("ResumeButton", "Resume", (0.5, 0.84), "Canvas", "ResumeBtn", "green", icon="Sprites/IconPlay"),
+        skin_button("RestartButton", "Restart", (0.5, 0.71), "Canvas", "RestartBtnPOnPause", "blue", icon="Sprites/IconRestart"),
+        skin_button("HomeButton", "Home", (0.5, 0.58), "Canvas", "homeBtn", "blue", icon="Sprites/IconHome"),
+        pause_lighting_row(),
     ] + pause_sound_rows(), box=PAUSE_BOX)
     win = skin_card("WinPanel", "Level complete!", [
         picture("CoinIcon", "Sprites/CoinStack", (0.3, 0.72), (150, 150)),
@@ -115,7 +116,7 @@ def scene():
          "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}, {"type": "CameraBrain", "fields": {"blendSeconds": 0.5}}]},
         {"name": "FollowCam", "components": [{"type": "FollowCamera", "fields": {"priority": 10, "follow": "Player", "lookAt": "Player"}},
                                              {"type": "OrbitalFollow", "fields": {"followOffset": [0, 5, -7.5], "damping": 0.4}}]},
-        {"name": "Directional Light", "transform": {"rotation": [50, -30, 0]}},
+        *lighting_objects(),
         {"name": "SoundManager", "components": [{"type": "NewVolumerControllers", "fields": {
             "sfx": "SoundManager/SFX", "RollingSource": "SoundManager/Rolling", "SFX_Names": PLAYED,
             "SFX_Clips": ["Sounds/" + n.capitalize() for n in PLAYED]}}, sound_settings()],
@@ -147,7 +148,64 @@ def scene():
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
             "totalLevels": len(levelgen.COURSES) + 1, "player": "Player", "position": "Environment/LevelParent",
             "skyboxes": ["Skyboxes/Day", "Skyboxes/Dusk", "Skyboxes/Night"], "links": "Settings/App"}}]},
+        lighting_manager(),
     ]}
+
+
+# The level's lighting: the sun, a lamp by the start that shines by night, the day/night modes
+# with their two toggles in the pause card (they act at once, paused), and the rendering set-up
+# chosen by the device's memory size.
+LIGHTING = "Lighting"
+PAUSE_LIGHTING = "Canvas/PauseMenu/Card/LightingRow"
+RENDER_DEFAULT = "Settings/RenderDefault"    # 2500 MB or less: no shadows, a short view
+RENDER_OVERRIDE = "Settings/RenderOverride"  # more: shadows, multisampling, the far view
+
+
+def lighting_objects():
+    # Facing down the course from behind the start, as the scene's default sun did.
+    sun = {"name": "Directional Light", "transform": {"rotation": [63.4, -36.8, 0]},
+           "components": [{"type": "Light", "fields": {"type": 0, "color": [1, 1, 1, 1], "intensity": 1}}]}
+    glow = {"name": "Glow", "active": False, "transform": {"position": [0, 3.1, 0], "scale": [0.7, 0.7, 0.7]},
+            "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "material": "Materials/LampGlow"}}]}
+    lamp = {"name": "NightLamp", "transform": {"position": [-3.6, 0, 4]},
+            "components": [{"type": "Light", "fields": {"type": 1, "color": [1, 0.85, 0.55, 1], "intensity": 1.5, "range": 14,
+                                                         "glow": "NightLamp/Glow"}}],
+            "children": [{"name": "Post", "transform": {"position": [0, 1.4, 0], "scale": [0.18, 2.8, 0.18]},
+                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": [0.25, 0.27, 0.32, 1]}}]},
+                         {"name": "Bulb", "transform": {"position": [0, 3.1, 0], "scale": [0.5, 0.5, 0.5]},
+                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [0.9, 0.9, 0.85, 1]}}]},
+                         glow]}
+    return [sun, lamp]
+
+
+def lighting_manager():
+    return {"name": LIGHTING, "components": [
+        {"type": "gameplayDayNightModes", "fields": {
+            "directionalLightObject": "Directional Light", "pointLight": "NightLamp",
+            "toggleNature": PAUSE_LIGHTING + "/RealTimeToggle", "toggleNight": PAUSE_LIGHTING + "/NightToggle",
+            "ramp": "Materials/Ramp", "fence": "Materials/Fence"}},
+        {"type": "RenderPipelineSettings", "fields": {
+            "defaultRenderPipelineAsset": RENDER_DEFAULT, "overrideRenderPipelineAsset": RENDER_OVERRIDE, "_FollowCameraSettings": "FollowCam"}}]}
+
+
+def pause_lighting_row():
+    """The lighting setting, where a paused player finds it: real time (day or night by the
+    clock) or always night; exactly one of the two is on."""
+    return {"name": "LightingRow", "components": [rect((0, 0.42), (1, 0.51))], "children": [
+        skin_toggle("RealTimeToggle", PAUSE_LIGHTING + "/RealTimeToggle", "Real time", (0.27, 0.5), "Sprites/IconSun", LIGHTING, "RealTimeMode",
+                    on=True, size=(420, 110)),
+        skin_toggle("NightToggle", PAUSE_LIGHTING + "/NightToggle", "Night", (0.73, 0.5), "Sprites/IconMoon", LIGHTING, "Nightmode",
+                    size=(420, 110))]}
+
+
+def lighting_resources():
+    return {
+        RENDER_DEFAULT: {"kind": "renderPipeline", "shadows": False, "shadowMapSize": 1024, "shadowDistance": 30, "msaaSamples": 0,
+                         "renderScale": 0.75},
+        RENDER_OVERRIDE: {"kind": "renderPipeline", "shadows": True, "shadowMapSize": 2048, "shadowDistance": 80, "msaaSamples": 4,
+                          "renderScale": 1},
+        "Materials/LampGlow": {"kind": "material", "shader": "unlit", "color": [1, 0.88, 0.5, 1]},
+    }
 
 
 # The stored music and effects settings apply in play too: the chosen track plays, effects
@@ -179,8 +237,8 @@ def pause_sound_rows():
         return {"name": name, "components": [rect((0, y - 0.06), (1, y + 0.06))], "children": [
             icon_button(button, icon, (0.17, 0.5), "SoundManager", op, base="Sprites/ButtonRoundGreen", size=130),
             volume_slider(slider, path + "/" + slider, (0.6, 0.5), (560, 110), value, "SoundManager", slider_op)]}
-    return [row("MusicRow", 0.33, "MusicBtn", "Sprites/IconMusicOn", "musicDisableFn", "MusicSlider", "MusicControl", MUSIC_VOLUME),
-            row("SfxRow", 0.17, "SFXBtn", "Sprites/IconSfxOn", "SFXDisableFn", "SFXslider", "SfxController", 1.0)]
+    return [row("MusicRow", 0.3, "MusicBtn", "Sprites/IconMusicOn", "musicDisableFn", "MusicSlider", "MusicControl", MUSIC_VOLUME),
+            row("SfxRow", 0.15, "SFXBtn", "Sprites/IconSfxOn", "SFXDisableFn", "SFXslider", "SfxController", 1.0)]
 
 
 def banner_timer():
@@ -220,3 +278,5 @@ if __name__ == "__main__":
     write(os.path.join(CONTENT, "resources", "Anims", "CheckpointBanner.json"), banner_timer())
     write(os.path.join(CONTENT, "resources", "Anims", "CheckpointBannerPop.json"), banner_pop())
     write(os.path.join(CONTENT, "resources", "Effects", "PickupText.json"), pickup_text())
+    for path, doc in lighting_resources().items():
+        write(os.path.join(CONTENT, "resources", path + ".json"), doc)

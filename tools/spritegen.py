@@ -5,12 +5,13 @@ soft drop shadow, white glyphs with a thin dark outline. Pure Python (no package
 Run from anywhere: python3 tools/spritegen.py [--out DIR] [NAME ...]   (no names: every sprite)
 """
 import json
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from sprites import glyphs, png  # noqa: E402
-from sprites.raster import (Image, Shape, circle, ellipse, hex_color, polygon, rounded_polygon, rounded_rect, segment, solid, star,  # noqa: E402
+from sprites.raster import (Image, Shape, circle, ellipse, hex_color, polygon, rotated_rect, rounded_polygon, rounded_rect, segment, solid, star,  # noqa: E402
                             union, vgradient)
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "resources", "Sprites")
@@ -436,6 +437,44 @@ def duck_frame(step):
 
 
 SPRITES.update({f"Duck/Walk{step}": duck_frame(step) for step in range(5)})
+
+# ---- day and night -------------------------------------------------------------------------
+
+def sun_glyph():
+    rays = [rotated_rect(64 + 46 * math.cos(math.radians(a)), 64 + 46 * math.sin(math.radians(a)), 20, 9, 4, a) for a in range(0, 360, 45)]
+    return union(circle(64, 64, 26), *rays)
+
+
+def moon_glyph():
+    return circle(62, 64, 42).minus(circle(84, 50, 36))
+
+
+def sky_picture(top, stars, clouds):
+    """A backdrop as tall as a phone screen: a colour wash at the top that fades out downwards
+    (so the 3D scene shows through below it), with seeded stars or soft clouds in the wash."""
+    w, h = 144, 256
+    img = Image(w, h)
+    img.fill(rounded_rect(-8, -8, w + 8, h + 8, 0), vgradient(0, h * 0.62, top, rgba(top, 0)))
+    seed = 7
+    for _ in range(stars):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        x = seed % w
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        y = (seed % 1000) / 1000 * h * 0.5
+        r = 0.6 + (seed % 7) / 7
+        img.fill(circle(x, y, r), solid((1, 1, 0.92, 0.9)), soft=0.6)
+    for cx, cy, k in clouds:
+        blob = union(ellipse(cx, cy, 16 * k, 7 * k), ellipse(cx - 9 * k, cy + 2 * k, 10 * k, 6 * k), ellipse(cx + 10 * k, cy + 2 * k, 11 * k, 6 * k))
+        img.fill(blob, solid((1, 1, 1, 0.75)), soft=2.5)
+    return img
+
+
+SPRITES.update({
+    "IconSun": icon(sun_glyph),
+    "IconMoon": icon(moon_glyph),
+    "SkyDay": lambda: (sky_picture((0.62, 0.82, 1.0, 0.55), 0, [(40, 40, 1.2), (110, 70, 1.0), (70, 110, 0.8)]), None),
+    "SkyNight": lambda: (sky_picture((0.03, 0.05, 0.2, 0.9), 70, []), None),
+})
 
 
 def main(args):

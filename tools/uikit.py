@@ -198,3 +198,20 @@ def volume_slider(name, path, at, size, value, target, operation):
                 {"name": "Fill", "components": [rect((0, 0.5), (value, 0.5), (0, -h * 0.2), (0, h * 0.2)), sprite_image("Sprites/SliderFill", raycast=False)]},
                 {"name": "Handle", "components": [rect((value, 0.5), (value, 0.5), (-knob, -knob), (knob, knob)), sprite_image("Sprites/SliderHandle", raycast=True)]},
             ]}
+
+
+def skin_toggle(name, path, text, at, icon, target, operation, on=False, size=(440, 120)):
+    """An on/off switch on a sliced base: grey while off, green while on (the child "On" is the
+    toggle's graphic), with a white glyph at its left and the caption beside it. path is the
+    toggle's own object path. Each change runs target's operation."""
+    x, y = at
+    w, h = size
+    s = h * 0.62
+    icon_child = {"name": "Icon", "components": [rect((0, 0.5), (0, 0.5), (h * 0.25, -s / 2 + 5), (h * 0.25 + s, s / 2 + 5)),
+                                                 sprite_image(icon, raycast=False)]}
+    shift = s * 0.5
+    on_face = {"name": "On", "active": on, "components": [rect((0, 0), (1, 1)), sprite_image(SKIN_BUTTONS["green"], raycast=False)]}
+    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)), sprite_image(SKIN_BUTTONS["grey"]),
+                                         {"type": "Toggle", "fields": {"isOn": on, "graphic": path + "/On",
+                                                                       "onValueChanged": [{"target": target, "operation": operation}]}}],
+            "children": [on_face, icon_child] + caption("Label", text, (w - 2 * shift, h), 52, (shift, 5))}

@@ -3,17 +3,20 @@
 #include "game/scenery/AbaDaba.h"
 #include "game/scenery/CannonAnimationController.h"
 #include "game/scenery/CloudsMovement.h"
+#include "game/scenery/DayNightModes.h"
 #include "game/scenery/HurdlesAnimation.h"
 #include "game/scenery/LookAt.h"
 #include "game/scenery/Projectile.h"
 #include "game/scenery/ProjectileLauncher.h"
 #include "game/scenery/PropAnim.h"
 #include "game/scenery/RotateOnSwipe.h"
+#include "game/scenery/RenderPipelineSettings.h"
 #include "game/scenery/Rotatefan.h"
 #include "game/scenery/TurntableBall.h"
 #include "game/scenery/billboard_.h"
 #include "game/scenery/duckSpriteMovement.h"
 #include "game/scenery/flag_particle_destroy.h"
+#include "game/scenery/gameplayDayNightModes.h"
 #include "game/scenery/ghostMovement.h"
 #include "game/scenery/menuRotationScript.h"
 
@@ -36,6 +39,9 @@ void RegisterSceneryTypes(rc::TypeRegistry& types) {
     RotateOnSwipe::Register(types);
     menuRotationScript::Register(types);
     TurntableBall::Register(types);
+    DayNightModes::Register(types);
+    gameplayDayNightModes::Register(types);
+    RenderPipelineSettings::Register(types);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@ the other panels, share, rate, privacy, the menu coin reward, the quit confirmat
 loading screen, and the back key built from every part's back actions."""
 import os
 
+from menu import daynight
 from uikit import label, rect, source
 
 # Paths the menu's parts agree on: each panel is a full-screen child of the canvas, inactive
@@ -195,6 +196,7 @@ def exit_panel():
 
 def loading_panel():
     return dim(LOADING_PANEL.split("/")[-1], [
+        daynight.loading_backdrop(),
         picture("Ball", "Sprites/ButtonRoundGreen", (0.5, 0.56), (220, 220), children=[
             picture("Icon", "Sprites/IconPlay", (0.5, 0.52), (120, 120))]),
         label("Text", "Loading...", (0.5, 0.44), (900, 140), 84),

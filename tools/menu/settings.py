@@ -2,7 +2,7 @@
 music track chooser, with the menu's music source. VolumerControllers sits on "MusicManager",
 which is active from the start, so the stored choices sound before the panel is ever opened.
 """
-from uikit import INK, icon_button, label, rect, skin_card, source, sprite_image, volume_slider
+from uikit import INK, icon_button, label, rect, skin_card, skin_toggle, source, sprite_image, volume_slider
 
 PANEL = "Canvas/Settings"
 CARD = PANEL + "/Card"
@@ -64,12 +64,28 @@ def close_button():
 
 
 def canvas():
-    return [skin_card("Settings", "Settings", [
+    return [with_lighting_row(skin_card("Settings", "Settings", [
         channel_row("MusicRow", 0.75, "Music", "MusicBtn", "Sprites/IconMusicOn", "musicDisableFn", "MusicSlider", "MusicControl", MUSIC_VOLUME),
         channel_row("SfxRow", 0.52, "Effects", "SFXBtn", "Sprites/IconSfxOn", "SFXDisableFn", "SFXslider", "SfxController", 1.0),
         chooser(),
         close_button(),
-    ], active=False, box=BOX)]
+    ], active=False, box=BOX))]
+
+
+LIGHTING_ROW = PANEL + "/LightingRow"
+
+
+def with_lighting_row(panel):
+    """The lighting setting (DayNightModes on the day/night backdrop) on a dark strip under the
+    card: real time, day or night by the clock, or always night; exactly one of the two is on."""
+    target = "Canvas/DayNightBackdrop"
+    panel["children"].append({"name": "LightingRow", "components": [rect((0.06, 0.09), (0.94, 0.18)), sprite_image("Sprites/PanelDark")],
+                              "children": [
+        skin_toggle("RealTimeToggle", LIGHTING_ROW + "/RealTimeToggle", "Real time", (0.26, 0.5), "Sprites/IconSun", target, "RealTimeMode",
+                    on=True, size=(420, 110)),
+        skin_toggle("NightToggle", LIGHTING_ROW + "/NightToggle", "Night", (0.74, 0.5), "Sprites/IconMoon", target, "Nightmode",
+                    size=(420, 110))]})
+    return panel
 
 
 def back_actions():
