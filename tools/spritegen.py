@@ -450,17 +450,18 @@ def moon_glyph():
 
 
 def sky_picture(top, stars, clouds):
-    """A backdrop as tall as a phone screen: a colour wash at the top that fades out downwards
-    (so the 3D scene shows through below it), with seeded stars or soft clouds in the wash."""
+    """A backdrop as tall as a phone screen: a colour wash over the top quarter that fades out
+    above the menu's turntable (the 3D scene shows through below it), with seeded stars or soft
+    clouds in the wash."""
     w, h = 144, 256
     img = Image(w, h)
-    img.fill(rounded_rect(-8, -8, w + 8, h + 8, 0), vgradient(0, h * 0.62, top, rgba(top, 0)))
+    img.fill(rounded_rect(-8, -8, w + 8, h + 8, 0), vgradient(0, h * 0.27, top, rgba(top, 0)))
     seed = 7
     for _ in range(stars):
         seed = (seed * 1103515245 + 12345) % 2 ** 31
         x = seed % w
         seed = (seed * 1103515245 + 12345) % 2 ** 31
-        y = (seed % 1000) / 1000 * h * 0.5
+        y = (seed % 1000) / 1000 * h * 0.24
         r = 0.6 + (seed % 7) / 7
         img.fill(circle(x, y, r), solid((1, 1, 0.92, 0.9)), soft=0.6)
     for cx, cy, k in clouds:
@@ -472,8 +473,8 @@ def sky_picture(top, stars, clouds):
 SPRITES.update({
     "IconSun": icon(sun_glyph),
     "IconMoon": icon(moon_glyph),
-    "SkyDay": lambda: (sky_picture((0.62, 0.82, 1.0, 0.55), 0, [(40, 40, 1.2), (110, 70, 1.0), (70, 110, 0.8)]), None),
-    "SkyNight": lambda: (sky_picture((0.03, 0.05, 0.2, 0.9), 70, []), None),
+    "SkyDay": lambda: (sky_picture((0.62, 0.82, 1.0, 0.55), 0, [(28, 22, 0.9), (118, 50, 0.8)]), None),
+    "SkyNight": lambda: (sky_picture((0.03, 0.05, 0.2, 0.9), 40, []), None),
 })
 
 

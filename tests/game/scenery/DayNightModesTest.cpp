@@ -200,7 +200,9 @@ TEST(DayNightLevel, TheNightTintReachesEveryRampAndRail) {
     LitScene s(kLevel, std::pair{0, 1}, "2026-12-24T12:00:00");
     int tinted = 0;
     std::function<void(const Transform&)> visit = [&](const Transform& t) {
-        if (auto* r = t.gameObject().GetComponent<MeshRenderer>(); r && r->material) {
+        auto* r = t.gameObject().GetComponent<MeshRenderer>();
+        if (r && (r->material == s.e.resources().Load<rc::Material>("Materials/Ramp") ||
+                  r->material == s.e.resources().Load<rc::Material>("Materials/Fence"))) {
             ++tinted;
             EXPECT_LT(r->drawColor().x, r->color.x) << t.gameObject().name;
         }
