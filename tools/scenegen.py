@@ -202,7 +202,7 @@ def lighting_resources():
     return {
         RENDER_DEFAULT: {"kind": "renderPipeline", "shadows": False, "shadowMapSize": 1024, "shadowDistance": 30, "msaaSamples": 0,
                          "renderScale": 0.75},
-        RENDER_OVERRIDE: {"kind": "renderPipeline", "shadows": True, "shadowMapSize": 2048, "shadowDistance": 80, "msaaSamples": 4,
+        RENDER_OVERRIDE: {"kind": "renderPipeline", "shadows": True, "shadowMapSize": 2048, "shadowDistance": 40, "msaaSamples": 4,
                           "renderScale": 1},
         "Materials/LampGlow": {"kind": "material", "shader": "unlit", "color": [1, 0.88, 0.5, 1]},
     }

@@ -91,7 +91,7 @@ std::optional<float> DayNightSetting::ApplySky(rc::Engine& engine, rc::Light* su
     rc::RenderSettings* settings = engine.Service<rc::RenderSettings>();
     if (!settings) return std::nullopt;
     settings->ambientLight = ambient;
-    settings->moon = look == Look::Night;
+    settings->night = look == Look::Night ? 1.f : 0.f;  // the moon's disc in the sky, not the sun's
     rc::Material* material = settings->skybox();
     if (!material) return std::nullopt;
     material->SetFloat("_Exposure", sky.exposure);

@@ -44,7 +44,7 @@ public:
     };
     static constexpr Sky kDaySky{{1, 1, 1, 1}, 1};
     static constexpr Sky kNightSky{{0.502f, 0.502f, 0.502f, 1}, 0.22f};
-    // Colours the sun, sets the scene's sky exposure, its ambient light and whether the light in
+    // Colours the sun, sets the scene's sky exposure, its ambient light and whether the disc in
     // the sky is the moon. Returns the exposure now on the sky (none: the scene has no sky).
     static std::optional<float> ApplySky(rc::Engine& engine, rc::Light* sun, Look look, rc::Color ambient, float sunIntensity);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/DeviceMemory.h"
+#include "engine/render/RenderSettings.h"
 
 namespace game {
 
@@ -16,6 +17,11 @@ void RenderPipelineSettings::Start() {
         configuration->qualityPipeline = chosen;
     }
     if (_FollowCameraSettings) _FollowCameraSettings->farClip = farClip;
+    // The scene's sun shadows follow the configuration: a small device draws none.
+    if (auto* settings = engine().Service<rc::RenderSettings>(); settings && chosen) {
+        settings->shadowMapSize = chosen->shadows ? chosen->shadowMapSize : 0;
+        settings->shadowDistance = chosen->shadowDistance;
+    }
     std::string line = "RenderPipelineSettings: " + std::to_string(megabytes) + " MB of memory: ";
     line += chosen ? "rendering configuration '" + chosen->name + "'" : std::string("no rendering configuration");
     line += ", far clip " + std::to_string(static_cast<int>(farClip));

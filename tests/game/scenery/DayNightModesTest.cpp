@@ -135,7 +135,7 @@ TEST_P(DayNightHours, TheLookFollowsTheClockInRealTimeMode) {
         LitScene s(scene, c.stored, c.at);
         EXPECT_EQ(s.NightLook(), c.night) << scene;
         EXPECT_FLOAT_EQ(s.Exposure(), c.night ? 0.22f : 1.f) << scene;
-        EXPECT_EQ(s.e.Service<RenderSettings>()->moon, c.night) << scene;
+        EXPECT_EQ(s.e.Service<RenderSettings>()->night, c.night ? 1.f : 0.f) << scene;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/camera/Cameras.h"
 #include "engine/render/RenderPipelineAsset.h"
+#include "engine/render/RenderSettings.h"
 #include "tests/support/GameEngine.h"
 
 using namespace rc;
@@ -18,6 +19,7 @@ struct MemoryCase {
     int megabytes;
     const char* configuration;
     float farClip;
+    int shadowMapSize;  // 0: no shadows
 };
 
 std::ostream& operator<<(std::ostream& os, const MemoryCase& c) { return os << c.name; }
@@ -37,16 +39,17 @@ TEST_P(RenderByMemory, PicksTheConfigurationAndTheViewDistance) {
     EXPECT_EQ(configuration->active()->name, c.configuration);
     EXPECT_EQ(e.FindPath("FollowCam")->GetComponent<FollowCamera>()->farClip, c.farClip);
     EXPECT_EQ(Camera::main(e)->farClip, c.farClip) << "the live rig's lens reaches the camera";
+    EXPECT_EQ(e.Service<RenderSettings>()->shadowMapSize, c.shadowMapSize);
     const std::string line = "RenderPipelineSettings: " + std::to_string(c.megabytes) + " MB of memory: rendering configuration '" +
                              c.configuration + "', far clip " + std::to_string(static_cast<int>(c.farClip));
     EXPECT_TRUE(g.log.Contains(line)) << line;
 }
 
 const MemoryCase kMemory[] = {
-    {"SmallPhone", 1024, "RenderDefault", 1000},
-    {"Exactly2500", 2500, "RenderDefault", 1000},
-    {"Just2501", 2501, "RenderOverride", 2500},
-    {"Desktop", 16384, "RenderOverride", 2500},
+    {"SmallPhone", 1024, "RenderDefault", 1000, 0},
+    {"Exactly2500", 2500, "RenderDefault", 1000, 0},
+    {"Just2501", 2501, "RenderOverride", 2500, 2048},
+    {"Desktop", 16384, "RenderOverride", 2500, 2048},
 };
 
 INSTANTIATE_TEST_SUITE_P(RenderPipelineSettings, RenderByMemory, ::testing::ValuesIn(kMemory), ::testing::PrintToStringParamName());
