@@ -27,9 +27,9 @@ public:
     // Beyond the sun's colour: the ambient light and the sun's strength of each look, so a
     // night is deep blue and moonlit but the track and the ball stay readable.
     rc::Color dayAmbient{0.45f, 0.45f, 0.5f, 1};      // = (0.45, 0.45, 0.5)
-    rc::Color nightAmbient{0.2f, 0.24f, 0.42f, 1};    // = (0.2, 0.24, 0.42)  moonlit blue
+    rc::Color nightAmbient{0.26f, 0.3f, 0.5f, 1};     // = (0.26, 0.3, 0.5)  moonlit blue
     float daySunIntensity = 1;                        // = 1
-    float nightSunIntensity = 0.8f;                   // = 0.8
+    float nightSunIntensity = 0.9f;                   // = 0.9
 
     static constexpr rc::Color kFenceNight{0.8f, 0.8f, 0.8f, 1};
     static constexpr rc::Color kRampNight{0.83f, 0.83f, 0.83f, 1};
