@@ -4,6 +4,8 @@
 #   rollcourse_add_test_groups(TARGET
 #     [EACH_CASE REGEX]   suites whose name matches get one entry per case (the slow ones, so
 #                         that ctest -j can spread them over the cores)
+#     [SLOW REGEX]        the entries of matching suites get the label "slow" (ctest -LE slow
+#                         leaves them out)
 #     [TIMEOUT SECONDS])  per entry
 #
 # The list is read from the built binary (--gtest_list_tests) after every link, as
@@ -11,7 +13,7 @@
 # "Content/ShippedScenario"), a case entry as "Suite.Case"; the output of a failed entry names
 # each failed case on a "[  FAILED  ] Suite.Case" line.
 function(rollcourse_add_test_groups target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EACH_CASE;TIMEOUT" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EACH_CASE;SLOW;TIMEOUT" "")
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
@@ -23,6 +25,7 @@ function(rollcourse_add_test_groups target)
       "-DWORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
       "-DOUTPUT=${groups_file}"
       "-DEACH_CASE=${arg_EACH_CASE}"
+      "-DSLOW=${arg_SLOW}"
       "-DTIMEOUT=${arg_TIMEOUT}"
       -P "${CMAKE_SOURCE_DIR}/cmake/WriteTestGroups.cmake"
     BYPRODUCTS "${groups_file}"

@@ -1,5 +1,6 @@
 # Writes the ctest entries of one GoogleTest binary, one per suite (see TestGroups.cmake):
-#   cmake -DTEST_BINARY=... -DWORKING_DIR=... -DOUTPUT=... -DEACH_CASE=REGEX -DTIMEOUT=S -P WriteTestGroups.cmake
+#   cmake -DTEST_BINARY=... -DWORKING_DIR=... -DOUTPUT=... -DEACH_CASE=REGEX -DSLOW=REGEX -DTIMEOUT=S
+#         -P WriteTestGroups.cmake
 execute_process(
   COMMAND "${TEST_BINARY}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIR}"
@@ -50,14 +51,18 @@ foreach(suite IN LISTS suites)
     continue()
   endif()
   list(FILTER cases EXCLUDE REGEX "^DISABLED_")
+  set(labels "")
+  if(NOT SLOW STREQUAL "" AND suite MATCHES "${SLOW}")
+    set(labels " LABELS slow")
+  endif()
   if(NOT EACH_CASE STREQUAL "" AND suite MATCHES "${EACH_CASE}")
     # Slow cases start first on a fresh tree, so the last one to finish is not a long one.
     foreach(case IN LISTS cases)
-      add_entry("${suite}.${case}" "${suite}.${case}" 100 " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
+      add_entry("${suite}.${case}" "${suite}.${case}" 100 "${labels} SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
     endforeach()
   else()
     # No skip rule here: one skipped case must not mark the cases that ran as not run.
-    add_entry("${suite}" "${suite}.*" ${count})
+    add_entry("${suite}" "${suite}.*" ${count} "${labels}")
   endif()
 endforeach()
 if(entries EQUAL 0)
