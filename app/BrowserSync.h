@@ -36,6 +36,8 @@ public:
     // Every write counted so far is in the browser's storage.
     bool Kept(uint64_t fileWrites) const { return !busy_ && synced_ && *synced_ == fileWrites; }
     int failures() const { return failures_; }
+    // Seconds from the last failure until the retry may start (0 after a success).
+    double retryPause() const { return retryPause_; }
 
 private:
     rc::Log& log_;

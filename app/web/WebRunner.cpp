@@ -106,6 +106,10 @@ public:
     void SyncDone(bool ok, const std::string& error) {
         sync_.Finished(ok, error, Seconds());
         PublishState();
+        // A hidden page gets no frames to retry from: a timer brings the retry instead.
+        if (!ok && (life_.paused() || stopped_))
+            emscripten_async_call([](void*) { if (instance) instance->SyncIfDue(); }, nullptr,
+                                  static_cast<int>(sync_.retryPause() * 1000) + 1);
     }
 
 private:

@@ -34,12 +34,14 @@ TEST_F(BrowserSyncTest, AFailedSyncIsLoggedNeverCountedKeptAndRetriedAfterAGrowi
     ASSERT_TRUE(sync.Due(3, 11));
     sync.Finished(false, "", 11);
     EXPECT_TRUE(log.Contains("store: not saved to the browser's storage: the sync failed; trying again in 2 s"));
+    EXPECT_EQ(sync.retryPause(), 2);
     EXPECT_FALSE(sync.Due(3, 12.9));
     ASSERT_TRUE(sync.Due(3, 13));
     sync.Finished(true, "", 13);
     EXPECT_TRUE(sync.Kept(3));
     EXPECT_TRUE(log.Contains("store: saved to the browser's storage after 2 failed tries"));
     EXPECT_EQ(sync.failures(), 0);
+    EXPECT_EQ(sync.retryPause(), 0);
 }
 
 TEST_F(BrowserSyncTest, TheRetryPauseStopsGrowingAtItsLimit) {
