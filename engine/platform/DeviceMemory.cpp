@@ -5,6 +5,10 @@
 #include <limits>
 #include <sstream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace rc {
 
 std::optional<int> SystemDeviceMemory::ParseMemTotal(std::string_view meminfo) {
@@ -32,6 +36,13 @@ std::optional<int> SystemDeviceMemory::ParseMemTotal(std::string_view meminfo) {
 }
 
 SystemDeviceMemory::SystemDeviceMemory(const std::string& meminfoPath) {
+#ifdef __EMSCRIPTEN__
+    // A page has no /proc; some browsers tell a rounded size in GB (at most 8), others nothing,
+    // which is no fault: the fallback stands.
+    (void)meminfoPath;
+    const int mb = EM_ASM_INT({ return navigator.deviceMemory > 0 ? Math.round(navigator.deviceMemory * 1024) : 0; });
+    if (mb > 0) megabytes_ = mb;
+#else
     std::ifstream in(meminfoPath);
     if (!in) {
         error_ = "cannot read " + meminfoPath;
@@ -43,6 +54,7 @@ SystemDeviceMemory::SystemDeviceMemory(const std::string& meminfoPath) {
         megabytes_ = *mb;
     else
         error_ = meminfoPath + " holds no MemTotal line in kB";
+#endif
 }
 
 } // namespace rc

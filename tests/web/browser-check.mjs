@@ -271,6 +271,8 @@ async function main() {
   const found = consoleLog.storeAsFound();
   check(found !== null && found.length === 0, 'a fresh profile starts with an empty store', JSON.stringify(found));
   await framesAhead(browser, 120);
+  const firstErrors = consoleLog.lines.filter((l) => l.startsWith('error:'));
+  check(firstErrors.length === 0, 'a first visit logs no error', firstErrors.join(' | '));
   const before = await browser.screenshot('before-drag.png');
   const spread = colourSpread(before);
   check(spread.colours >= 40 && spread.topShare < 0.6, 'the course is drawn',
