@@ -12,9 +12,11 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdSetting.h"
 
 namespace app {
@@ -36,6 +38,14 @@ void CheckSprite(rc::Component& c, rc::FieldSink& sink, const std::string& path)
     if (sprite.empty()) return;
     std::string error;
     if (!sink.LoadResource(typeid(rc::Sprite), sprite, error)) sink.Fail(path + "/fields/sprite", error);
+}
+
+// A label whose font is not there draws in the regular face; a check says so.
+void CheckFont(rc::Component& c, rc::FieldSink& sink, const std::string& path) {
+    const std::string& font = static_cast<rc::Text&>(c).font;
+    if (font.empty()) return;
+    std::string error;
+    if (!sink.LoadResource(typeid(rc::FontAtlas), font, error)) sink.Fail(path + "/fields/font", error);
 }
 
 // Every ad network profile beside the scenes reads clean (a broken one would play fill-all).
@@ -76,6 +86,7 @@ int RunContentCheck(const RunOptions& options) {
     {
         std::unique_ptr<rc::Engine> engine = CreateGame(o, log);
         engine->types().AddCheck(typeid(rc::Image), CheckSprite);
+        engine->types().AddCheck(typeid(rc::Text), CheckFont);
         rc::ContentCheck check(*engine);
         check.AddKind("clip", typeid(rc::AudioClip));
         check.AddKind("material", typeid(rc::Material), [](const void* m) { return static_cast<const rc::Material*>(m)->textureError; });

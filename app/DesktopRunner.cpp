@@ -17,6 +17,7 @@
 #include "app/FramePacer.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "engine/anim/TweenSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -201,8 +202,10 @@ int RunDesktop(const RunOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     while (!quit && (showingFault || !engine.quitRequested()) && (frameLimit < 0 || static_cast<int>(frameMs.size()) < frameLimit)) {
         if (paced && !life.paused()) {
-            // Game time stopped (the pause panel): a low rate that any input wakes at once.
-            if (engine.time().timeScale == 0) {
+            // Game time stopped (the pause panel): a low rate that any input wakes at once,
+            // once whatever moves on real time (a panel opening) has settled.
+            const auto* tweens = engine.Service<rc::TweenSystem>();
+            if (engine.time().timeScale == 0 && !(tweens && tweens->AnyRealTimeRunning())) {
                 if (double left = pacer.Remaining(PaceState::Idle); left > 0)
                     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000)));
                 pacer.BeginFrame(PaceState::Idle);

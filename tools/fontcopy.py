@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Copies the UI font and its licence from the Debian package fonts-dejavu-core into
-content/resources/Fonts, so the content carries its own font and no run depends on a system
-path. Run from the repository root after `scripts/setup`: python3 tools/fontcopy.py
+"""Copies the UI fonts (the regular face, and the bold one for titles and counters) with their
+licence from the Debian package fonts-dejavu-core into content/resources/Fonts, so the content
+carries its own fonts and no run depends on a system path. Run from the repository root after `scripts/setup`: python3 tools/fontcopy.py
 """
 import os
 import shutil
@@ -12,6 +12,8 @@ OUT = os.path.join(HERE, "..", "content", "resources", "Fonts")
 FILES = [
     ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVuSans.ttf"),
     ("/usr/share/doc/fonts-dejavu-core/copyright", "DejaVuSans-LICENSE.txt"),
+    ("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf"),
+    ("/usr/share/doc/fonts-dejavu-core/copyright", "DejaVuSans-Bold-LICENSE.txt"),
 ]
 
 

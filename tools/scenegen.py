@@ -6,8 +6,8 @@ Run from the repository root: python3 tools/scenegen.py
 import os
 
 import levelgen
-from uikit import (COIN_TEXT, GOLD, caption, full, icon_button, label, picture, rect, skin_button, skin_card, skin_rewarded, skin_toggle, source,
-                   sprite_image, volume_slider, write)
+from uikit import (COIN_TEXT, GOLD, bold, caption, full, icon_button, label, picture, rect, skin_button, skin_card, skin_rewarded, skin_toggle,
+                   source, sprite_image, transition, volume_slider, write)
 
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = os.path.join(CONTENT, "scenes", "Level1.json")
@@ -33,9 +33,9 @@ def hud():
         # Pausing stops the hop of a coin just caught (its level is hidden), so the pause also
         # takes the caught coins away instead of leaving them in the air.
         icon_button("PauseButton", "Sprites/IconPause", (0.9, 0.955), "Canvas", "PauseBtn", size=150, also=[("Player", "DestroyCoinOnPause")]),
-        label("LevelNumber", "Level: 1", (0.5, 0.957), (360, 110), font=58),
-        label("CoinsText", "0", (0.218, 0.956), (200, 110), 60, COIN_TEXT, "MiddleLeft"),
-        label("TotalCoinsText", "0", (0.19, 0.903), (180, 80), 44, COIN_TEXT, "MiddleLeft"),
+        bold(label("LevelNumber", "Level: 1", (0.5, 0.957), (360, 110), font=58)),
+        bold(label("CoinsText", "0", (0.218, 0.956), (200, 110), 60, COIN_TEXT, "MiddleLeft")),
+        bold(label("TotalCoinsText", "0", (0.19, 0.903), (180, 80), 44, COIN_TEXT, "MiddleLeft")),
         {"name": "CheckpointBanner", "active": False, "components": [rect((0.5, 0.8), (0.5, 0.8), (-360, -85), (360, 85)),
                                                                      sprite_image("Sprites/Header", raycast=False),
                                                                      {"type": "Animator", "fields": {"controller": "Anims/CheckpointBannerPop"}}],
@@ -53,7 +53,7 @@ def canvas():
     ] + pause_sound_rows(), box=PAUSE_BOX)
     win = skin_card("WinPanel", "Level complete!", [
         picture("CoinIcon", "Sprites/CoinStack", (0.3, 0.72), (150, 150)),
-        label("LevelCoinText", "0", (0.63, 0.72), (440, 130), 96, WIN_COINS, "MiddleLeft"),
+        bold(label("LevelCoinText", "0", (0.63, 0.72), (440, 130), 96, WIN_COINS, "MiddleLeft")),
         skin_rewarded("DoubleButton", "Canvas/WinPanel/Card/DoubleButton", "Double coins", "Watch: double coins", (0.5, 0.47),
                       [("Player", "DoubleTheRewardGamePlay")]),
         skin_button("NoThanksButton", "No thanks", (0.5, 0.24), "Canvas", "NoThanksInWinPanel", "red", icon="Sprites/IconClose"),
@@ -77,7 +77,8 @@ def canvas():
             skin_button("HomeButton", "Home", (0.5, 0.28), "Canvas", "homeBtn", "blue", icon="Sprites/IconHome"),
         ], active=False, box=small),
     ], active=False)
-    loading = full("Loading", [label("Label", "Loading...", (0.5, 0.5), font=80)], [0, 0, 0, 0.85], active=False)
+    loading = full("Loading", [bold(label("Label", "Loading...", (0.5, 0.5), font=80))], [0, 0, 0, 0.85], active=False)
+    panel_transitions(pause, win, lose)
     return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1)),
                                              {"type": "GamePlayPanel", "fields": {
                                                  "rb": "Player", "controll": "Player", "GamePlay": "Canvas/GamePlay", "PauseMenu": "Canvas/PauseMenu",
@@ -86,6 +87,13 @@ def canvas():
                                                  "LevelFailed": "Canvas/LosePanel/LevelFailed", "Camera": "FollowCam",
                                                  "LevelNumber": "Canvas/GamePlay/LevelNumber", "onpanel": "Canvas/Loading", "position": "Environment"}}],
             "children": [gameplay, pause, win, lose, loading]}
+
+
+def panel_transitions(pause, win, lose):
+    """The cards grow into place as their panels open, on real time (the pause stops the game's)."""
+    transition(pause, "Canvas/PauseMenu/Card")
+    transition(win, "Canvas/WinPanel/Card")
+    transition(lose, "Canvas/LosePanel/OutofLives/Card")
 
 
 def child(node, *names):

@@ -5,7 +5,7 @@ content/resources/Ads/AdSetting.json. Run from the repository root: python3 tool
 """
 import os
 
-from uikit import GOLD, full, label, rect, write
+from uikit import GOLD, bold, full, label, rect, write
 
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = os.path.join(CONTENT, "scenes", "Startup.json")
@@ -81,10 +81,10 @@ def loading_bar():
 
 def canvas():
     splash = full("Splash", sky() + ground() + ball() + [
-        label("Title", "rollcourse", (0.5, 0.78), (1000, 220), 150, GOLD),
+        bold(label("Title", "rollcourse", (0.5, 0.78), (1000, 220), 150, GOLD)),
         label("Tagline", "roll  -  jump  -  win", (0.5, 0.705), (1000, 100), 56),
         loading_bar(),
-        label("Loading", "Loading...", (0.5, 0.1), (800, 90), 48),
+        bold(label("Loading", "Loading...", (0.5, 0.1), (800, 90), 48)),
     ], SKY_TOP)
     return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1))],
             "children": [splash]}

@@ -215,3 +215,25 @@ def skin_toggle(name, path, text, at, icon, target, operation, on=False, size=(4
                                          {"type": "Toggle", "fields": {"isOn": on, "graphic": path + "/On",
                                                                        "onValueChanged": [{"target": target, "operation": operation}]}}],
             "children": [on_face, icon_child] + caption("Label", text, (w - 2 * shift, h), 52, (shift, 5))}
+
+
+# ---- the display face and panel transitions ------------------------------------------------
+BOLD = "Fonts/DejaVuSans-Bold"       # titles, counters, level numbers, big captions
+
+
+def bold(obj):
+    """obj (a label object, or a list of them as caption() gives) drawn in the bold display face."""
+    for o in obj if isinstance(obj, list) else [obj]:
+        for c in o["components"]:
+            if c["type"] == "Text":
+                c["fields"]["font"] = BOLD
+    return obj
+
+
+def transition(panel, card=None):
+    """panel opening with a short fade and its card (object path; none: the panel itself)
+    growing into place, and closing the same way backwards when a PanelSwitch or the back key
+    closes it (PanelTransition)."""
+    fields = {"card": card} if card else {}
+    panel["components"].append({"type": "PanelTransition", "fields": fields})
+    return panel

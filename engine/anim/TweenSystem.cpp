@@ -97,6 +97,11 @@ int TweenSystem::CancelAll(Transform& target) {
 
 bool TweenSystem::IsRunning(TweenId id) const { return FindRunning(id) != nullptr; }
 
+bool TweenSystem::AnyRealTimeRunning() const {
+    auto live = [](const Tween& t) { return !t.done && t.realTime; };
+    return std::any_of(running_.begin(), running_.end(), live) || std::any_of(added_.begin(), added_.end(), live);
+}
+
 size_t TweenSystem::runningCount() const {
     auto live = [](const Tween& t) { return !t.done; };
     return std::count_if(running_.begin(), running_.end(), live) + std::count_if(added_.begin(), added_.end(), live);

@@ -47,6 +47,9 @@ public:
     int CancelAll(Transform& target); // how many were running on it
     bool IsRunning(TweenId id) const;
     size_t runningCount() const;
+    // A tween on real time is running: what moves while game time is stopped (a panel opening
+    // over the pause), so a front end that idles then keeps drawing at full rate.
+    bool AnyRealTimeRunning() const;
 
     // One step of every tween: game seconds for the scaled ones, real seconds for the others.
     void Advance(float gameSeconds, float realSeconds);

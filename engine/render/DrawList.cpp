@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
@@ -56,7 +57,10 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
                 uiImages_ += image->enabled;
                 if (!image->sprite.empty()) LoadSprite(engine, *go, *image);
             }
-            if (const Text* t = go->GetComponent<Text>(); t && t->enabled && !t->text.empty()) ++uiTexts_;
+            if (const Text* t = go->GetComponent<Text>(); t && t->enabled && !t->text.empty()) {
+                ++uiTexts_;
+                LoadFonts(engine, *go, *t);
+            }
         }
     std::sort(laidOut_.begin(), laidOut_.end());
     engine.CollectRoots(roots_);
@@ -160,6 +164,32 @@ void DrawList::LoadSprite(Engine& engine, const GameObject& go, const Image& ima
     sprites_.emplace(image.sprite, std::move(sprite));
 }
 
+namespace {
+bool DefaultFace(const Text& text) { return text.font.empty() || text.font == FontAtlas::kDefaultResource; }
+} // namespace
+
+void DrawList::LoadFonts(Engine& engine, const GameObject& go, const Text& text) {
+    if (!DefaultFace(text) && fonts_.find(text.font) == fonts_.end()) {
+        std::string error;
+        auto font = std::static_pointer_cast<const FontAtlas>(engine.resources().TryLoad(typeid(FontAtlas), text.font, error));
+        if (!font) engine.log().Error("Text on '" + go.name + "': font '" + text.font + "': " + error + "; drawing the regular face");
+        fonts_.emplace(text.font, std::move(font));
+    }
+    if (boldTried_ || !DefaultFace(text) || !text.richText) return;
+    const auto& runs = text.CachedRuns();
+    if (std::none_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.bold; })) return;
+    boldTried_ = true;
+    std::string error;
+    bold_ = std::static_pointer_cast<const FontAtlas>(engine.resources().TryLoad(typeid(FontAtlas), FontAtlas::kBoldResource, error));
+    if (!bold_) engine.log().Error(std::string("bold font '") + FontAtlas::kBoldResource + "': " + error + "; bold text is drawn twice over instead");
+}
+
+const FontAtlas* DrawList::FontOf(const Text& text) const {
+    if (DefaultFace(text)) return nullptr;
+    auto it = fonts_.find(text.font);
+    return it == fonts_.end() ? nullptr : it->second.get();
+}
+
 const Sprite* DrawList::SpriteOf(const Image& image) const {
     if (image.sprite.empty()) return nullptr;
     auto it = sprites_.find(image.sprite);
@@ -178,7 +208,8 @@ RenderStats DrawList::stats() const {
     s.shadowDrawCalls = static_cast<int>(shadowCasters_.batches().size());
     s.shadowCasters = shadowCasters_.instances();
     s.passes = 1 + (s.shadowDrawCalls > 0 ? 1 : 0);
-    s.drawCalls = s.shadowDrawCalls + (skybox_ ? 1 : 0) + s.batches + (s.particles > 0 ? 1 : 0) + (s.labels + s.uiImages > 0 ? 1 : 0);
+    s.uiDrawCalls = s.labels + s.uiImages > 0 ? 1 : 0;
+    s.drawCalls = s.shadowDrawCalls + (skybox_ ? 1 : 0) + s.batches + (s.particles > 0 ? 1 : 0) + s.uiDrawCalls;
     return s;
 }
 

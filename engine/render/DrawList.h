@@ -23,8 +23,10 @@ class Camera;
 class MeshRenderer;
 class Engine;
 class GameObject;
+class FontAtlas;
 class Image;
 class MeshRenderer;
+class Text;
 class UiSystem;
 
 // A text label with no UI layout, as the UI painter receives it.
@@ -35,9 +37,11 @@ struct LabelItem {
 };
 
 // What a frame draws, in draw calls: one per mesh that casts a shadow (the shadow pass), the
-// sky, one per batch, one for all particles, one for all of the UI (images and text).
+// sky, one per batch, one for all particles, and the UI's: one per change of texture in its
+// drawing order (a renderer that draws reports them; counted without one, all of the UI is one).
 struct RenderStats {
     int drawCalls = 0;
+    int uiDrawCalls = 0;
     int passes = 0;         // the main pass, and the shadow pass when anything casts
     int shadowDrawCalls = 0;
     int shadowCasters = 0;  // instances drawn into the shadow map
@@ -71,6 +75,11 @@ public:
     // The loaded sprite an image shows; none for no sprite or one that did not load.
     // Kept for the list's life, so renderers may key textures by it.
     const Sprite* SpriteOf(const Image& image) const;
+    // The loaded font a label asks for; none for the default face or one that did not load.
+    // The bold face that bold runs of default-face labels draw with; none when no label of
+    // the frames so far had a bold run, or it did not load. Both kept as sprites are.
+    const FontAtlas* FontOf(const Text& text) const;
+    const FontAtlas* boldFont() const { return bold_.get(); }
     RenderStats stats() const;
 
 private:
@@ -92,6 +101,7 @@ private:
     void SortBlended();
     void ReportTexture(Engine& engine, const Material& material);
     void AddShadowCaster(const MeshRenderer& mr, const Mat4& world);
+    void LoadFonts(Engine& engine, const GameObject& go, const Text& text);
     DrawBatch& BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material);
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's
@@ -134,6 +144,9 @@ private:
     const Material* skybox_ = nullptr;
     // Every sprite path met so far; a path that failed keeps its null, so its error is said once.
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::shared_ptr<const FontAtlas>, std::less<>> fonts_;
+    std::shared_ptr<const FontAtlas> bold_;
+    bool boldTried_ = false;
     Quat billboard_{1, 0, 0, 0};
 };
 

@@ -29,6 +29,8 @@ public:
 
     // Fonts are content: "Fonts/DejaVuSans" names content/resources/Fonts/DejaVuSans.ttf.
     static constexpr const char* kDefaultResource = "Fonts/DejaVuSans";
+    // The face that bold runs (<b>) of default-face labels draw with.
+    static constexpr const char* kBoldResource = "Fonts/DejaVuSans-Bold";
 
     // False, with the reason in error, when the file cannot be read or baked.
     bool Load(const std::filesystem::path& file, std::string& error);

@@ -288,6 +288,7 @@ void GlRenderer::ReleaseGpu() {
     spriteTextures_.clear();
     surfaceTextures_.clear();
     textureBytes_ = 0;
+    fontTextures_.clear();
     programs_ = {};
     uniforms_ = {};
     emptyVao_ = textVao_ = textBuffer_ = fontTexture_ = 0;
@@ -403,17 +404,29 @@ bool GlRenderer::BuildGpu() {
     gl_.VertexAttribPointer(2, 4, gl::FLOAT, 0, sizeof(TextVertex), Offset(offsetof(TextVertex, color)));
     gl_.BindVertexArray(0);
 
-    if (font_.loaded()) {
-        gl_.GenTextures(1, &fontTexture_);
-        gl_.BindTexture(gl::TEXTURE_2D, fontTexture_);
-        gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-        gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::R8), font_.width(), font_.height(), 0, gl::RED, gl::UNSIGNED_BYTE, font_.bitmap().data());
-        gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
-        gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
-        gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
-        gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
-    }
+    if (font_.loaded()) fontTexture_ = UploadFont(font_);
     return true;
+}
+
+gl::GLuint GlRenderer::UploadFont(const FontAtlas& font) {
+    gl::GLuint texture = 0;
+    gl_.GenTextures(1, &texture);
+    gl_.BindTexture(gl::TEXTURE_2D, texture);
+    gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::R8), font.width(), font.height(), 0, gl::RED, gl::UNSIGNED_BYTE, font.bitmap().data());
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    return texture;
+}
+
+// Faces are uploaded the first frame a label shows one; the draw list keeps them alive as long as us.
+gl::GLuint GlRenderer::TextureFor(const FontAtlas* font) {
+    if (!font || !font->loaded()) return fontTexture_;
+    auto [it, added] = fontTextures_.try_emplace(font, 0);
+    if (added) it->second = UploadFont(*font);
+    return it->second;
 }
 
 void GlRenderer::FindUniforms() {
@@ -484,6 +497,7 @@ void GlRenderer::DeleteGpu() {
     for (auto& [key, entry] : contentMeshes_) DeleteMesh(entry.gpu);
     for (auto& [key, texture] : spriteTextures_) gl_.DeleteTextures(1, &texture);
     for (auto& [key, entry] : surfaceTextures_) gl_.DeleteTextures(1, &entry.texture);
+    for (auto& [key, texture] : fontTextures_) gl_.DeleteTextures(1, &texture);
     gl::GLuint vaos[] = {emptyVao_, textVao_};
     gl_.DeleteVertexArrays(2, vaos);
     gl_.DeleteBuffers(1, &textBuffer_);
@@ -782,6 +796,7 @@ void GlRenderer::DrawText(const DrawList& list) {
         UiPainter::Paint(ui->elements(), ui->screenSize(), list.labels(), font_, screen, textVertices_, &list, &uiRanges_, &uiScratch_);
     else
         UiPainter::Paint({}, UiPainter::kReferenceScreen, list.labels(), font_, screen, textVertices_, &list, &uiRanges_, &uiScratch_);
+    ReportUiDrawCalls(0);
     if (textVertices_.empty() || !fontTexture_) return;
     gl_.Disable(gl::DEPTH_TEST);
     gl_.Disable(gl::CULL_FACE);
@@ -795,12 +810,15 @@ void GlRenderer::DrawText(const DrawList& list) {
     gl_.BindVertexArray(textVao_);
     Stream(textBuffer_, textBytes_, static_cast<gl::GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)), textVertices_.data());
     const gl::GLint spriteFlag = uniforms_.textSprite;
+    int calls = 0;
     for (const UiDrawRange& range : uiRanges_) {
         if (range.count == 0) continue;
+        ++calls;
         gl_.Uniform1f(spriteFlag, range.sprite ? 1.f : 0.f);
-        gl_.BindTexture(gl::TEXTURE_2D, range.sprite ? TextureFor(*range.sprite) : fontTexture_);
+        gl_.BindTexture(gl::TEXTURE_2D, range.sprite ? TextureFor(*range.sprite) : TextureFor(range.font));
         gl_.DrawArrays(gl::TRIANGLES, static_cast<gl::GLint>(range.first), static_cast<gl::GLsizei>(range.count));
     }
+    ReportUiDrawCalls(calls);
     gl_.BindVertexArray(0);
     gl_.Disable(gl::BLEND);
 }

@@ -99,6 +99,8 @@ private:
     // Draws the casters into the map from the sun; none when shadows are off or nothing casts.
     std::optional<ShadowView> DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const ShadowCasters& casters);
     void SetShadowAndFog(const Camera& camera, const RenderSettings* settings, const ShadowView* shadow, Vec3 fog);
+    gl::GLuint UploadFont(const FontAtlas& font);
+    gl::GLuint TextureFor(const FontAtlas* font);  // none: the default font
     void DrawInstanced(const DrawBatch& batch);
     void DrawBlended(const DrawList& list);
     void SetSurface(const Material* material, bool boxUv);
@@ -131,6 +133,7 @@ private:
     };
     std::unordered_map<const Sprite*, SurfaceTexture> surfaceTextures_;
     int64_t textureBytes_ = 0;  // of surfaceTextures_, mip chains included
+    std::unordered_map<const FontAtlas*, gl::GLuint> fontTextures_;  // faces other than the default
     Mat4 viewProj_{1};
     gl::GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
     int shadowTextureSize_ = 0;

@@ -7,8 +7,13 @@ namespace rc {
 void Renderer::Render(Engine& engine) {
     const Camera* camera = Camera::main(engine);
     list_.Build(engine, camera);
+    uiDrawCalls_ = -1;
     Draw(engine, camera, list_);
     last_ = list_.stats();
+    if (uiDrawCalls_ >= 0) {
+        last_.drawCalls += uiDrawCalls_ - last_.uiDrawCalls;
+        last_.uiDrawCalls = uiDrawCalls_;
+    }
     ++frames_;
     totalDrawCalls_ += last_.drawCalls;
 }

@@ -21,12 +21,15 @@ public:
 
 protected:
     virtual void Draw(Engine& engine, const Camera* camera, const DrawList& list) = 0;
+    // Called from Draw by a renderer that draws the UI: its draw calls this frame.
+    void ReportUiDrawCalls(int calls) { uiDrawCalls_ = calls; }
 
 private:
     DrawList list_;
     RenderStats last_;
     int64_t frames_ = 0;
     int64_t totalDrawCalls_ = 0;
+    int uiDrawCalls_ = -1;  // this frame's, as reported; -1: not reported
 };
 
 } // namespace rc

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "engine/render/NineSlice.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -23,7 +22,7 @@ void UiPainter::Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float sh
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-size_t UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference, const FontAtlas& font, std::vector<Line>& lines) {
+size_t UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference, Faces faces, Color tint, std::vector<Line>& lines) {
     size_t used = 0;
     auto next = [&]() -> Line& {
         if (used == lines.size()) lines.emplace_back();
@@ -35,12 +34,14 @@ size_t UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference
     next();
     for (const TextRun& run : runs) {
         const float px = std::max(run.fontSize, 1.f) * pxPerReference;
+        const bool boldFace = run.bold && faces.bold;
+        const FontAtlas& font = boldFace ? *faces.bold : *faces.regular;
         std::string_view rest = run.text;
         while (true) {
             size_t br = rest.find('\n');
             std::string_view piece = rest.substr(0, br);
             Line& line = lines[used - 1];
-            line.spans.push_back({piece, run.color, px, run.bold, run.italic});
+            line.spans.push_back({piece, run.color * tint, px, run.bold, run.italic, &font, run.bold && !boldFace});
             line.height = std::max(line.height, px * kLineSpacing);
             line.ascent = std::max(line.ascent, font.ascent() * px / FontAtlas::kBakedPixels);
             for (char ch : piece) line.width += font.glyph(ch).advance * px / FontAtlas::kBakedPixels;
@@ -58,7 +59,8 @@ size_t UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference
     return used;
 }
 
-void UiPainter::Glyphs(const Span& span, Vec2& pen, const FontAtlas& font, std::vector<TextVertex>& out) {
+void UiPainter::Glyphs(const Span& span, Vec2& pen, std::vector<TextVertex>& out) {
+    const FontAtlas& font = *span.font;
     const float k = span.px / FontAtlas::kBakedPixels;
     const float embolden = std::max(1.f, span.px / 24);
     for (char ch : span.text) {
@@ -68,19 +70,23 @@ void UiPainter::Glyphs(const Span& span, Vec2& pen, const FontAtlas& font, std::
             Vec2 p1 = p0 + g.size * k;
             float shear = span.italic ? (p1.y - p0.y) * 0.2f : 0;
             Quad(p0, p1, g.uvMin, g.uvMax, span.color, shear, out);
-            if (span.bold) Quad(p0 + Vec2(embolden, 0), p1 + Vec2(embolden, 0), g.uvMin, g.uvMax, span.color, shear, out);
+            if (span.embolden) Quad(p0 + Vec2(embolden, 0), p1 + Vec2(embolden, 0), g.uvMin, g.uvMax, span.color, shear, out);
         }
         pen.x += g.advance * k;
     }
 }
 
-void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, const FontAtlas& font, std::vector<TextVertex>& out) {
+template <class Use>
+void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, std::vector<TextVertex>& out) {
     float total = 0;
     for (const Line& l : lines) total += l.height;
     float y = box.top + (box.height - total) * (1 - align.y);
     for (const Line& line : lines) {
         Vec2 pen(box.left + (box.width - line.width) * align.x, y + line.ascent);
-        for (const Span& s : line.spans) Glyphs(s, pen, font, out);
+        for (const Span& s : line.spans) {
+            use(nullptr, s.font);
+            Glyphs(s, pen, out);
+        }
         y += line.height;
     }
 }
@@ -97,60 +103,63 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
     out.clear();
     if (ranges) ranges->clear();
     if (!font.loaded()) return;
-    // Each change of texture starts a new range, so the UI keeps its order.
-    auto use = [&](const Sprite* sprite) {
+    // Each change of texture starts a new range, so the UI keeps its order. The default font
+    // is named none, so every plain rectangle and default label shares its range.
+    auto use = [&](const Sprite* sprite, const FontAtlas* face) {
         if (!ranges) return;
-        if (!ranges->empty() && ranges->back().sprite == sprite) return;
+        if (face == &font) face = nullptr;
+        if (sprite) face = nullptr;
+        if (!ranges->empty() && ranges->back().sprite == sprite && ranges->back().font == face) return;
         if (!ranges->empty() && ranges->back().first == out.size()) ranges->pop_back();
-        ranges->push_back({out.size(), 0, sprite});
+        if (!ranges->empty() && ranges->back().sprite == sprite && ranges->back().font == face) return;
+        ranges->push_back({out.size(), 0, sprite, face});
     };
-    use(nullptr);
+    use(nullptr, nullptr);
     const Vec2 layout(std::max(layoutScreen.x, 1.f), std::max(layoutScreen.y, 1.f));
     const Vec2 toWindow = window / layout;
     const float fontScale = std::min(toWindow.x, toWindow.y);
+    const FontAtlas* bold = sprites ? sprites->boldFont() : nullptr;
 
-    // Parents come before their children, so each element's canvas scale is known by then.
-    std::vector<float>& canvasScale = work.canvasScale;
-    canvasScale.assign(elements.size(), 1.f);
     for (size_t i = 0; i < elements.size(); ++i) {
         const UiElement& e = elements[i];
         const GameObject* go = e.object.get();
-        if (e.parent >= 0 && static_cast<size_t>(e.parent) < i) {
-            canvasScale[i] = canvasScale[static_cast<size_t>(e.parent)];
-        } else if (go) {
-            if (const Canvas* canvas = go->GetComponent<Canvas>()) canvasScale[i] = canvas->ScaleFor(layout);
-        }
-        if (!go) continue;
+        if (!go || e.tint.w <= 0) continue;
+        // Layout pixels per reference pixel of what the element draws: its canvas's scale
+        // times every scale above it (a panel's transition, a held button).
+        const float unit = std::min(e.drawScale.x, e.drawScale.y);
         auto toBox = [&](const Rect& r) {
             return Box{r.x * toWindow.x, (layout.y - r.y - r.height) * toWindow.y, r.width * toWindow.x, r.height * toWindow.y};
         };
         if (const Image* image = go->GetComponent<Image>(); image && image->enabled) {
-            Box b = toBox(image->FilledRect(e.rect));
+            Box b = toBox(image->FilledRect(e.drawRect));
             const Sprite* sprite = sprites ? sprites->SpriteOf(*image) : nullptr;
+            const Color color = image->color * e.tint;
             if (b.width > 0 && b.height > 0 && sprite && ranges) {
-                use(sprite);
+                use(sprite, nullptr);
                 const Vec4 border = SliceBorder(*image, *sprite);
                 if (border != Vec4(0)) {
                     // Sliced, the fill crops the frame, which keeps its ends round (a slider's fill).
                     const float ppu = image->pixelsPerUnit > 0 ? image->pixelsPerUnit : sprite->pixelsPerUnit;
-                    const float px = canvasScale[i] * fontScale / std::max(ppu, 1e-3f);
+                    const float px = unit * fontScale / std::max(ppu, 1e-3f);
                     const Vec2 size(static_cast<float>(sprite->width), static_cast<float>(sprite->height));
                     std::array<SliceQuad, 9> parts;
                     const size_t n = NineSlice::Split({b.left, b.top, b.width, b.height}, border * px,
                                                       border / Vec4(size.x, size.y, size.x, size.y), parts);
-                    for (size_t k = 0; k < n; ++k) Quad(parts[k].p0, parts[k].p1, parts[k].uv0, parts[k].uv1, image->color, 0, out);
+                    for (size_t k = 0; k < n; ++k) Quad(parts[k].p0, parts[k].p1, parts[k].uv0, parts[k].uv1, color, 0, out);
                 } else {
                     const float shown = std::clamp(image->fillAmount, 0.f, 1.f);
-                    Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, {0, 0}, {shown, 1}, image->color, 0, out);
+                    Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, {0, 0}, {shown, 1}, color, 0, out);
                 }
-                use(nullptr);
             } else if (b.width > 0 && b.height > 0) {
-                Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, font.solidUv(), font.solidUv(), image->color, 0, out);
+                use(nullptr, nullptr);
+                Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, font.solidUv(), font.solidUv(), color, 0, out);
             }
         }
         if (const Text* text = go->GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
-            size_t n = BreakLines(text->CachedRuns(), canvasScale[i] * fontScale, font, work.lines);
-            Lay({work.lines.data(), n}, toBox(e.rect), {AlignX(text->alignment), AlignY(text->alignment)}, font, out);
+            const FontAtlas* own = sprites ? sprites->FontOf(*text) : nullptr;
+            const Faces faces{own ? own : &font, own ? nullptr : bold};
+            size_t n = BreakLines(text->CachedRuns(), unit * fontScale, faces, e.tint, work.lines);
+            Lay({work.lines.data(), n}, toBox(e.drawRect), {AlignX(text->alignment), AlignY(text->alignment)}, use, out);
         }
     }
 
@@ -163,15 +172,15 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
         run.fontSize = label.fontSize;
         // Counted first: breaking may grow work.lines, and the order of a call's arguments is
         // unspecified (clang reads data() before the call that reallocates it).
-        const size_t count = BreakLines({&run, 1}, scale, font, work.lines);
+        const size_t count = BreakLines({&run, 1}, scale, Faces{&font, nullptr}, Color(1), work.lines);
         std::span<const Line> lines(work.lines.data(), count);
         float height = 0;
         for (const Line& l : lines) height += l.height;
-        Lay(lines, Box{kMargin * scale, top, 0, height}, {0, 1}, font, out);
+        Lay(lines, Box{kMargin * scale, top, 0, height}, {0, 1}, use, out);
         top += height;
     }
     if (ranges) {
-        if (ranges->back().first == out.size()) ranges->pop_back();
+        if (!ranges->empty() && ranges->back().first == out.size()) ranges->pop_back();
         for (size_t i = 0; i < ranges->size(); ++i)
             (*ranges)[i].count = (i + 1 < ranges->size() ? (*ranges)[i + 1].first : out.size()) - (*ranges)[i].first;
     }

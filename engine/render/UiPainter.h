@@ -20,11 +20,12 @@ struct TextVertex {
     Color color{1, 1, 1, 1};
 };
 
-// A run of UI vertices drawn with one texture: a sprite's, or the font atlas (none).
+// A run of UI vertices drawn with one texture: a sprite's, else a font's (none: the default font).
 struct UiDrawRange {
     size_t first = 0;
     size_t count = 0;
     const Sprite* sprite = nullptr;
+    const FontAtlas* font = nullptr;
 };
 
 // Turns the frame's UI into quads (six vertices each) drawn in one call: images as filled
@@ -59,6 +60,14 @@ private:
         Color color;
         float px;  // window pixels
         bool bold, italic;
+        const FontAtlas* font;
+        bool embolden;  // bold without a bold face: drawn twice, a little apart
+    };
+    // The faces a label draws with: its own, and the bold one for bold runs (none: its own,
+    // drawn twice).
+    struct Faces {
+        const FontAtlas* regular;
+        const FontAtlas* bold;
     };
     struct Line {
         std::vector<Span> spans;
@@ -70,15 +79,15 @@ private:
     };
 
     // Fills the front of lines (growing it when needed, never shrinking it) and returns how many.
-    static size_t BreakLines(std::span<const TextRun> runs, float pxPerReference, const FontAtlas& font, std::vector<Line>& lines);
-    static void Lay(std::span<const Line> lines, Box box, Vec2 align, const FontAtlas& font, std::vector<TextVertex>& out);
-    static void Glyphs(const Span& span, Vec2& pen, const FontAtlas& font, std::vector<TextVertex>& out);
+    static size_t BreakLines(std::span<const TextRun> runs, float pxPerReference, Faces faces, Color tint, std::vector<Line>& lines);
+    template <class Use>
+    static void Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, std::vector<TextVertex>& out);
+    static void Glyphs(const Span& span, Vec2& pen, std::vector<TextVertex>& out);
     static void Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float shear, std::vector<TextVertex>& out);
 
 public:
     // What one Paint works in; kept by the caller between frames.
     struct Scratch {
-        std::vector<float> canvasScale;
         std::vector<Line> lines;  // only the front is in use; the rest keep their storage
         TextRun label;
     };

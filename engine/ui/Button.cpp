@@ -9,7 +9,12 @@ void Button::Click() {
 }
 
 void Button::Register(TypeRegistry& types) {
-    types.Add<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+    types.Add<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("pressedColor", &Button::pressedColor)
+        .Field("pressedScale", &Button::pressedScale, FieldRange::AtLeast(0))
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("onClick", &Button::onClick);
 }
 
 } // namespace rc

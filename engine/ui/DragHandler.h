@@ -17,6 +17,7 @@ public:
     std::vector<UiAction> onBeginDrag;  // = none
     std::vector<UiAction> onDrag;       // = none
     std::vector<UiAction> onEndDrag;    // = none
+    bool showsState() const override { return false; }  // a page to swipe does not dim or shrink
 
     Vec2 dragDelta() const { return delta_; }
     Vec2 pointerPosition() const { return position_; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/PanelTransition.h"
 
 namespace rc {
 
@@ -16,7 +17,11 @@ void SetAll(const std::vector<Ref<GameObject>>& objects, bool active) {
 
 void PanelSwitch::Show() { SetAll(show, true); }
 
-void PanelSwitch::Hide() { SetAll(hide, false); }
+// A panel with a transition plays its close before it goes.
+void PanelSwitch::Hide() {
+    for (const auto& ref : hide)
+        if (GameObject* go = ref.get()) PanelTransition::Hide(*go);
+}
 
 void PanelSwitch::Switch() {
     Hide();

@@ -13,7 +13,7 @@ class TypeRegistry;
 class PanelSwitch : public Behaviour {
 public:
     std::vector<Ref<GameObject>> show;  // = none  activated by Show and Switch
-    std::vector<Ref<GameObject>> hide;  // = none  deactivated by Hide and Switch
+    std::vector<Ref<GameObject>> hide;  // = none  deactivated by Hide and Switch (after their close tween)
 
     void Show();    // activates `show`
     void Hide();    // deactivates `hide`

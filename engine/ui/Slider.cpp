@@ -42,6 +42,9 @@ void Slider::UpdateVisuals() {
 void Slider::Register(TypeRegistry& types) {
     types.Add<Slider>("Slider")
         .Field("interactable", &Slider::interactable)
+        .Field("pressedColor", &Slider::pressedColor)
+        .Field("pressedScale", &Slider::pressedScale, FieldRange::AtLeast(0))
+        .Field("disabledColor", &Slider::disabledColor)
         .Field("minValue", &Slider::minValue)
         .Field("maxValue", &Slider::maxValue)
         .Field("value", &Slider::value)

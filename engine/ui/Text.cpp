@@ -30,6 +30,7 @@ void Text::Register(TypeRegistry& types) {
         .Field("fontSize", &Text::fontSize, FieldRange::Above(0))
         .Field("richText", &Text::richText)
         .Field("alignment", &Text::alignment)
+        .Field("font", &Text::font)
         .Field("raycastTarget", &Text::raycastTarget)
         .Field("enabled", &Text::enabled);
 }

@@ -19,6 +19,7 @@ public:
     float fontSize = 48;        // = 48     pixels at the reference resolution
     bool richText = false;      // = false  <b>, <i>, <color=#rrggbb>, <size=n> tags
     TextAlignment alignment = TextAlignment::UpperLeft;  // = UpperLeft  // content: a name or its number
+    std::string font;           // = ""     font resource path ("Fonts/DejaVuSans-Bold"); empty: the regular face
 
     // What to draw: the parsed runs with richText, else the whole text in one run (the tags
     // shown as typed). Empty text: no runs.

@@ -22,6 +22,9 @@ void Toggle::SyncGraphic() {
 void Toggle::Register(TypeRegistry& types) {
     types.Add<Toggle>("Toggle")
         .Field("interactable", &Toggle::interactable)
+        .Field("pressedColor", &Toggle::pressedColor)
+        .Field("pressedScale", &Toggle::pressedScale, FieldRange::AtLeast(0))
+        .Field("disabledColor", &Toggle::disabledColor)
         .Field("isOn", &Toggle::isOn)
         .Field("graphic", &Toggle::graphic)
         .Field("onValueChanged", &Toggle::onValueChanged);

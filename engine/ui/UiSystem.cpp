@@ -14,6 +14,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/PanelTransition.h"
 
 namespace rc {
 
@@ -23,6 +25,12 @@ struct UiSystem::Map {
     Vec2 scale{1};
     Rect Apply(const Rect& r) const { return Rect::FromMinMax(origin + scale * r.min(), origin + scale * r.max()); }
     Map ScaledAbout(Vec2 pivot, Vec2 k) const { return {origin + scale * pivot * (Vec2(1) - k), scale * k}; }
+};
+
+struct UiSystem::Look {
+    Map draw;
+    Color tint{1, 1, 1, 1};
+    bool blocked = false;  // under a group that takes no touches
 };
 
 Vec2 UiSystem::ScreenFrom(Engine& engine) {
@@ -70,13 +78,15 @@ void UiSystem::Layout(Engine& engine) {
     for (Canvas* c : roots_) {
         float s = c->ScaleFor(screen_);
         Rect reference{0, 0, screen_.x / s, screen_.y / s};
-        Visit(c->gameObject(), reference, Map{Vec2(0), Vec2(s)}, -1, true);
+        Visit(c->gameObject(), reference, Map{Vec2(0), Vec2(s)}, Look{Map{Vec2(0), Vec2(s)}}, -1, true);
     }
 }
 
-void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMap, int parent, bool isCanvas) {
+void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMap, const Look& parentLook, int parent, bool isCanvas) {
     // One walk over the components finds everything the pass needs of this object.
     const RectTransform* rt = nullptr;
+    const Selectable* shown = nullptr;  // a control whose state its look shows
+    const UiGroup* group = nullptr;
     Toggle* toggle = nullptr;
     Slider* slider = nullptr;
     bool raycast = false, control = false;
@@ -90,24 +100,49 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
                 raycast = raycast || (g->enabled && g->raycastTarget);
                 break;
             }
-            case UiRole::Control: control = true; break;
-            case UiRole::Toggle: control = true, toggle = static_cast<Toggle*>(u); break;
-            case UiRole::Slider: control = true, slider = static_cast<Slider*>(u); break;
+            case UiRole::Control:
+            case UiRole::Toggle:
+            case UiRole::Slider: {
+                control = true;
+                const auto* sel = static_cast<const Selectable*>(u);
+                if (!shown && sel->showsState()) shown = sel;
+                if (u->uiRole() == UiRole::Toggle) toggle = static_cast<Toggle*>(u);
+                if (u->uiRole() == UiRole::Slider) slider = static_cast<Slider*>(u);
+                break;
+            }
+            case UiRole::Group: group = static_cast<const UiGroup*>(u); break;
         }
     }
     Rect local = parentRect;
     Map map = parentMap;
+    Look look = parentLook;
     if (!isCanvas) {
         if (rt) local = rt->RectIn(parentRect);
         const Transform& t = go.transform();
         Vec3 shift = t.localPosition(), k = t.localScale();
         local.x += shift.x;
         local.y += shift.y;
-        Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
-        if (k.x != 1 || k.y != 1) map = parentMap.ScaledAbout(local.min() + local.size() * pivot, Vec2(k.x, k.y));
+        const Vec2 pivot = local.min() + local.size() * (rt ? rt->pivot : Vec2(0.5f));
+        if (k.x != 1 || k.y != 1) map = parentMap.ScaledAbout(pivot, Vec2(k.x, k.y));
+        // The look scales on top of the layout: a held button, an opening panel.
+        float drawn = 1;
+        if (group) drawn *= group->scale;
+        if (shown && !shown->interactable) {
+            look.tint *= shown->disabledColor;
+        } else if (shown && Held(go)) {
+            look.tint *= shown->pressedColor;
+            drawn *= shown->pressedScale;
+        }
+        if (k.x != 1 || k.y != 1 || drawn != 1) look.draw = parentLook.draw.ScaledAbout(pivot, Vec2(k.x, k.y) * drawn);
     }
+    if (group) {
+        look.tint.w *= group->alpha;
+        look.blocked = look.blocked || !group->interactable;
+    }
+    if (look.blocked) raycast = control = false;
     int index = static_cast<int>(elements_.size());
-    elements_.push_back({Ref<GameObject>(&go), &go, map.Apply(local), parent, raycast || control, control, parentMap.scale});
+    elements_.push_back({Ref<GameObject>(&go), &go, map.Apply(local), parent, raycast || control, control, parentMap.scale,
+                         look.draw.Apply(local), look.draw.scale, look.tint});
     // Before the children: the graphic and the fill are usually among them.
     if (toggle) toggle->SyncGraphic();
     if (slider) slider->UpdateVisuals();
@@ -115,8 +150,20 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
     const Transform& t = go.transform();
     for (size_t i = 0; i < t.childCount(); ++i) {
         GameObject& cg = t.GetChild(i)->gameObject();
-        if (cg.alive() && cg.activeSelf()) Visit(cg, local, map, index, false);
+        if (cg.alive() && cg.activeSelf()) Visit(cg, local, map, look, index, false);
     }
+}
+
+bool UiSystem::Held(const GameObject& control) const {
+    for (const PointerState& p : pointers_)
+        if (!p.ended && p.over && p.control.get() == &control) return true;
+    return false;
+}
+
+bool UiSystem::Blocked(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (const auto* g = t->gameObject().GetComponent<UiGroup>(); g && !g->interactable) return true;
+    return false;
 }
 
 int UiSystem::HitIndex(Vec2 pixel) const {
@@ -159,7 +206,7 @@ std::optional<Vec3> UiSystem::LocalPositionAt(const GameObject& go, Vec2 screenP
 }
 
 bool UiSystem::Press(GameObject& go) {
-    if (!go.alive() || !go.activeInHierarchy()) return false;
+    if (!go.alive() || !go.activeInHierarchy() || Blocked(go)) return false;
     if (auto* b = go.GetComponent<Button>(); b && b->interactable) {
         b->Click();
         return true;
@@ -172,7 +219,7 @@ bool UiSystem::Press(GameObject& go) {
 }
 
 bool UiSystem::Slide(GameObject& go, float value) {
-    if (!go.alive() || !go.activeInHierarchy()) return false;
+    if (!go.alive() || !go.activeInHierarchy() || Blocked(go)) return false;
     auto* s = go.GetComponent<Slider>();
     if (!s || !s->interactable) return false;
     s->SetValue(value);
@@ -217,6 +264,8 @@ void UiSystem::PointerHeld(PointerState& state, const Touch& touch) {
     GameObject* control = state.control.get();
     if (!control || touch.phase != TouchPhase::Moved) return;
     if (HandOverToDrag(state, touch)) return;
+    const int hit = HitIndex(touch.position);
+    state.over = hit >= 0 && ControlAt(hit) == control;
     if (control->GetComponent<Slider>()) SlideTo(*control, touch.position);
     if (auto* d = control->GetComponent<DragHandler>(); d && d->dragging()) d->Drag(touch.position, touch.deltaPosition);
 }
@@ -304,6 +353,8 @@ void RegisterUiTypes(TypeRegistry& types) {
     Slider::Register(types);
     DragHandler::Register(types);
     PanelSwitch::Register(types);
+    UiGroup::Register(types);
+    PanelTransition::Register(types);
 }
 
 } // namespace rc

@@ -26,6 +26,12 @@ struct UiElement {
     bool raycastTarget = false;            // a raycast Image or Text, or a control
     bool control = false;                  // has a Button, Toggle, Slider or DragHandler
     Vec2 unit{1};                          // screen pixels per unit of its transform's local position
+    // How it is drawn: where (rect, unless a held control or a transition scales its look),
+    // at how many screen pixels per reference pixel (text sizes, slice borders), and the tint
+    // that multiplies its colours (pressed and disabled controls, fading panels).
+    Rect drawRect;
+    Vec2 drawScale{1};
+    Color tint{1, 1, 1, 1};
 };
 
 // Lays out every active canvas once per frame and routes touches to the controls.
@@ -85,18 +91,22 @@ public:
 
 private:
     struct Map;  // reference pixels of one subtree -> screen pixels
+    struct Look;  // what an element passes down of how it is drawn
     struct PointerState {
         int fingerId = -1;
         bool overUi = false;
         bool ended = false;
         Ref<GameObject> control;
         Vec2 pressedAt{0};  // where the finger went down
+        bool over = true;   // the finger is over its control (drawn pressed)
     };
     // Screen pixels a finger on a button must move before a drag handler above the button
     // takes it over (as a row of tiles on a swiped page would): a fraction of the screen width.
     static constexpr float kDragSlop = 0.025f;
 
-    void Visit(GameObject& go, const Rect& parentRect, const Map& map, int parent, bool isCanvas);
+    void Visit(GameObject& go, const Rect& parentRect, const Map& map, const Look& look, int parent, bool isCanvas);
+    bool Held(const GameObject& control) const;  // a finger that went down on it is over it
+    static bool Blocked(const GameObject& go);   // under a group that takes no touches
     int HitIndex(Vec2 pixel) const;
     GameObject* ControlAt(int index) const;  // the nearest control at or above the element
     void Dispatch(const Touch& touch);

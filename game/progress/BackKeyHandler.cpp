@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
 
 namespace game {
 
@@ -14,6 +15,8 @@ void BackKeyHandler::Update() {
 void BackKeyHandler::Back() {
     for (const BackAction& a : panels) {
         if (!a.panel || !a.panel->activeInHierarchy()) continue;
+        // Already on its way out: the key goes one screen further back.
+        if (const auto* t = a.panel->GetComponent<rc::PanelTransition>(); t && t->closing()) continue;
         if (!a.close.operation.empty()) rc::InvokeActions(std::span(&a.close, 1));
         return;
     }

@@ -53,18 +53,18 @@ struct WindowResult : ProgramResult {
     std::string skipReason;  // set when no window with an OpenGL 3.3 core context can be had here
 };
 
-// Runs the built program in a real window under Xvfb (Mesa's software GL). exitCode is the
-// program's own: xvfb-run's may differ, as it exits 5 when it cannot remove its scratch folder,
-// which happens now and then when many run at once.
-inline WindowResult RunProgramInWindow(const std::string& args) {
+// Runs a shell command line under Xvfb (Mesa's software GL). exitCode is the command's own:
+// xvfb-run's may differ, as it exits 5 when it cannot remove its scratch folder, which happens
+// now and then when many run at once.
+inline WindowResult RunCommandInWindow(const std::string& command) {
     WindowResult r;
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         r.skipReason = "xvfb-run is not installed; no window can be opened";
         return r;
     }
     static constexpr std::string_view kExitMark = "\nwindow run exit code ";
-    std::string inner = "'";
-    inner.append(ROLLCOURSE_BINARY).append("' ").append(args).append("; code=$?; printf '\\nwindow run exit code %d\\n' $code");
+    std::string inner = command;
+    inner.append("; code=$?; printf '\\nwindow run exit code %d\\n' $code");
     std::string quotedInner = "'";
     for (char c : inner) {
         if (c == '\'') quotedInner.append("'\\''");
@@ -89,6 +89,13 @@ inline WindowResult RunProgramInWindow(const std::string& args) {
     for (const char* noGl : {"cannot start SDL video", "cannot open a window", "cannot get an OpenGL 3.3 core context"})
         if (r.out.find(noGl) != std::string::npos) r.skipReason.assign("no OpenGL 3.3 core context under Xvfb: ").append(r.out);
     return r;
+}
+
+// Runs the built program in a real window under Xvfb; exitCode is the program's own.
+inline WindowResult RunProgramInWindow(const std::string& args) {
+    std::string command = "'";
+    command.append(ROLLCOURSE_BINARY).append("' ").append(args);
+    return RunCommandInWindow(command);
 }
 
 } // namespace rc::test

@@ -8,7 +8,7 @@ import math
 
 import levelgen
 from menu.main import MENU_SCRIPT
-from uikit import rect
+from uikit import rect, transition
 
 LEVELS = "Canvas/Levels"
 CARD = LEVELS + "/Card"
@@ -72,7 +72,8 @@ def level_button(index):
         # The frame of an open level; a locked one shows its grey tile alone.
         image("Sprites/PanelDark", [1, 1, 1, 0.92], enabled=False, raycast=True),
         # Selects the level, then starts its course through the menu's loading screen.
-        {"type": "Button", "fields": {"interactable": False, "onClick": [
+        # The locked tile is its own disabled look: only a light dimming on top.
+        {"type": "Button", "fields": {"interactable": False, "disabledColor": [0.85, 0.85, 0.85, 1], "onClick": [
             {"target": MENU_SCRIPT, "operation": "ButtonSound"}, {"target": button_path(index), "operation": "SelectLevel"},
             {"target": MENU_SCRIPT, "operation": "PLAY"}]}},
         {"type": "LevelButton", "fields": {"level": index}}],
@@ -132,8 +133,8 @@ def card():
 
 
 def canvas():
-    return [{"name": "Levels", "active": False, "components": [rect((0, 0), (1, 1)), image("Sprites/Dim", [1, 1, 1, 0.85], raycast=True)],
-             "children": [card()]}]
+    return [transition({"name": "Levels", "active": False, "components": [rect((0, 0), (1, 1)), image("Sprites/Dim", [1, 1, 1, 0.85], raycast=True)],
+                        "children": [card()]}, LEVELS + "/Card")]
 
 
 def objects():

@@ -4,7 +4,7 @@ loading screen, and the back key built from every part's back actions."""
 import os
 
 from menu import daynight
-from uikit import label, rect, source
+from uikit import BOLD, bold, label, rect, source, transition
 
 # Paths the menu's parts agree on: each panel is a full-screen child of the canvas, inactive
 # at start, opened and closed by PanelSwitch controls.
@@ -61,7 +61,7 @@ def round_button(name, icon, at, size, actions, base="Sprites/ButtonRound", capt
     """A round icon button with an optional caption under it; actions are (target, operation)."""
     children = [picture("Icon", icon, (0.5, 0.52), (size * 0.56, size * 0.56))]
     if caption:
-        children.append(label("Caption", caption, (0.5, -0.18), (size * 1.9, 60), 40))
+        children.append(bold(label("Caption", caption, (0.5, -0.18), (size * 1.9, 60), 40)))
     return {"name": name, "components": [box(at, (size, size)), image(base, raycast=True),
                                          {"type": "Button", "fields": {"onClick": [{"target": t, "operation": op} for t, op in actions]}},
                                          *extra],
@@ -90,7 +90,7 @@ def caption_button(name, caption, at, size, base, actions):
     w, h = size
     return {"name": name, "components": [box(at, size), image(base, raycast=True),
                                          {"type": "Button", "fields": {"onClick": [{"target": t, "operation": op} for t, op in actions]}}],
-            "children": [label("Label", caption, (0.5, 0.54), (w, h), 64)]}
+            "children": [bold(label("Label", caption, (0.5, 0.54), (w, h), 64))]}
 
 
 def objects():
@@ -112,7 +112,7 @@ def objects():
 
 def title():
     return picture("Title", "Sprites/Header", (0.5, TITLE_Y), (960, 300), children=[
-        label("Text", "rollcourse", (0.5, 0.56), (800, 200), 110)])
+        bold(label("Text", "rollcourse", (0.5, 0.56), (800, 200), 110))])
 
 
 def reward_button(script):
@@ -134,7 +134,7 @@ def reward_button(script):
 def main_buttons():
     s = MENU_SCRIPT
     play = round_button("PlayButton", "Sprites/IconPlay", (0.5, PLAY_Y), PLAY_SIZE, [(s, "PLAY")], base="Sprites/ButtonRoundGreen")
-    play["children"].append(label("Caption", "PLAY", (0.5, -0.12), (600, 110), 84))
+    play["children"].append(bold(label("Caption", "PLAY", (0.5, -0.12), (600, 110), 84)))
     row = [
         panel_button("ShopButton", "Sprites/IconShop", (0.2, ROW_Y), 200, "ButtonSound", SHOP,
                      base="Sprites/ButtonRoundOrange", caption="Shop"),
@@ -173,7 +173,7 @@ def coin_pill():
         picture("Coin", "Sprites/Coin", (0.16, 0.5), (104, 104)),
         {"name": "TotalCoins", "components": [rect((0.32, 0), (0.96, 1)),
                                               {"type": "Text", "fields": {"text": "0", "fontSize": 64, "color": [1, 0.88, 0.3, 1],
-                                                                          "alignment": "MiddleCenter", "raycastTarget": False}},
+                                                                          "alignment": "MiddleCenter", "raycastTarget": False, "font": BOLD}},
                                               {"type": "Animator", "fields": {"controller": COINS_SHAKE}}]},
     ])
 
@@ -186,12 +186,12 @@ def dim(name, children, active, color=(0, 0, 0, 0.62)):
 def exit_panel():
     s = MENU_SCRIPT
     card = picture("Card", "Sprites/Panel", (0.5, 0.5), (860, 640), children=[
-        picture("Header", "Sprites/Header", (0.5, 0.95), (700, 200), children=[label("Text", "Quit", (0.5, 0.58), (600, 120), 72)]),
+        picture("Header", "Sprites/Header", (0.5, 0.95), (700, 200), children=[bold(label("Text", "Quit", (0.5, 0.58), (600, 120), 72))]),
         label("Question", "Leave the game?", (0.5, 0.62), (760, 120), 64, INK),
         caption_button("Yes", "Yes", (0.28, 0.24), (300, 150), "Sprites/ButtonRed", [(s, "Yes")]),
         caption_button("No", "No", (0.72, 0.24), (300, 150), "Sprites/ButtonGreen", [(s, "No")]),
     ])
-    return dim(EXIT_PANEL.split("/")[-1], [card], False)
+    return transition(dim(EXIT_PANEL.split("/")[-1], [card], False), EXIT_PANEL + "/Card")
 
 
 def loading_panel():
@@ -199,7 +199,7 @@ def loading_panel():
         daynight.loading_backdrop(),
         picture("Ball", "Sprites/ButtonRoundGreen", (0.5, 0.56), (220, 220), children=[
             picture("Icon", "Sprites/IconPlay", (0.5, 0.52), (120, 120))]),
-        label("Text", "Loading...", (0.5, 0.44), (900, 140), 84),
+        bold(label("Text", "Loading...", (0.5, 0.44), (900, 140), 84)),
     ], False, (0.05, 0.08, 0.2, 0.96))
 
 

@@ -2,7 +2,7 @@
 music track chooser, with the menu's music source. VolumerControllers sits on "MusicManager",
 which is active from the start, so the stored choices sound before the panel is ever opened.
 """
-from uikit import INK, icon_button, label, rect, skin_card, skin_toggle, source, sprite_image, volume_slider
+from uikit import INK, bold, icon_button, label, rect, skin_card, skin_toggle, source, sprite_image, transition, volume_slider
 
 PANEL = "Canvas/Settings"
 CARD = PANEL + "/Card"
@@ -35,7 +35,7 @@ def controller_fields():
 def channel_row(name, y, caption, button, icon, op, slider, slider_op, value):
     path = CARD + "/" + name
     return {"name": name, "components": [rect((0, y - 0.07), (1, y + 0.07))], "children": [
-        label("Caption", caption, (0.5, 0.8), (760, 70), 52, INK),
+        bold(label("Caption", caption, (0.5, 0.8), (760, 70), 52, INK)),
         icon_button(button, icon, (0.15, 0.35), MANAGER, op, base="Sprites/ButtonRoundGreen", size=150),
         volume_slider(slider, path + "/" + slider, (0.58, 0.35), (560, 110), value, MANAGER, slider_op),
     ]}
@@ -52,7 +52,7 @@ def chooser():
               icon_button("RightArrow", "Sprites/IconArrowRight", (0.9, 0.5), MANAGER, "RightButton", size=120),
           ]}
     return {"name": "Chooser", "components": [rect((0, 0.1), (1, 0.31))],
-            "children": [label("Caption", "Music track", (0.5, 1.05), (760, 70), 52, INK), bg]}
+            "children": [bold(label("Caption", "Music track", (0.5, 1.05), (760, 70), 52, INK)), bg]}
 
 
 def close_button():
@@ -64,12 +64,12 @@ def close_button():
 
 
 def canvas():
-    return [with_lighting_row(skin_card("Settings", "Settings", [
+    return [transition(with_lighting_row(skin_card("Settings", "Settings", [
         channel_row("MusicRow", 0.75, "Music", "MusicBtn", "Sprites/IconMusicOn", "musicDisableFn", "MusicSlider", "MusicControl", MUSIC_VOLUME),
         channel_row("SfxRow", 0.52, "Effects", "SFXBtn", "Sprites/IconSfxOn", "SFXDisableFn", "SFXslider", "SfxController", 1.0),
         chooser(),
         close_button(),
-    ], active=False, box=BOX))]
+    ], active=False, box=BOX)), CARD)]
 
 
 LIGHTING_ROW = PANEL + "/LightingRow"

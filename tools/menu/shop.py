@@ -1,7 +1,7 @@
 """The ball shop: the 3D carousel of the 14 balls, the shop panel with its price, buy, play and
 carousel controls, and the coin-shortfall panel. Ball looks come from tools/ballgen.py."""
 import ballgen
-from uikit import label, rect
+from uikit import BOLD, bold, label, rect, transition
 
 SHOP = "Canvas/Shop"
 CAROUSEL = "ShopCarousel"
@@ -42,7 +42,7 @@ def control(name, sprite, at, size, actions, children=(), active=True, extra=())
 
 
 def caption(name, text, at=(0.5, 0.5), size=(600, 140), font=64, color=(1, 1, 1, 1)):
-    return label(name, text, at, size, font, color)
+    return bold(label(name, text, at, size, font, color))
 
 
 # ---------------------------------------------------------------- 3D carousel
@@ -74,7 +74,7 @@ def top_bar():
         picture("Coin", "Sprites/Coin", (0.16, 0.5), (104, 104)),
         {"name": "TotalCoins", "components": [rect((0.32, 0), (0.96, 1)),
                                               {"type": "Text", "fields": {"text": "0", "fontSize": 64, "color": [1, 0.88, 0.3, 1],
-                                                                          "alignment": "MiddleCenter", "raycastTarget": False}},
+                                                                          "alignment": "MiddleCenter", "raycastTarget": False, "font": BOLD}},
                                               {"type": "Animator", "fields": {"controller": "Anims/MenuCoinsShake"}}]}])
     ribbon = picture("Ribbon", "Sprites/Header", (0.5, -0.35), (720, 150), children=[caption("Title", "BALL SHOP", (0.5, 0.55), (600, 110), 72)])
     return {"name": "TopBar", "components": [box(0.5, 0.955, 1080, 150)], "children": [close, coins, ribbon]}
@@ -101,7 +101,7 @@ def no_more_coins():
 def bottom_controls():
     price = picture("PricePlate", "Sprites/PriceTag", (0.5, 0.31), (520, 150), children=[
         picture("Coin", "Sprites/Coin", (0.22, 0.5), (96, 96)),
-        label("Price", "0", (0.6, 0.5), (300, 120), 68, align="MiddleLeft")])
+        bold(label("Price", "0", (0.6, 0.5), (300, 120), 68, align="MiddleLeft"))])
     play = control("PlayButton", "Sprites/ButtonGreen", (0.5, 0.16), (620, 180), [(SHOP, "Play")],
                    [picture("Icon", "Sprites/IconPlay", (0.2, 0.5), (100, 100)), caption("Label", "PLAY", (0.58, 0.5), (380, 140), 76)])
     unlock = control("UnlockButton", "Sprites/ButtonOrange", (0.5, 0.16), (620, 180), [(SHOP, "BuyBall")],
@@ -132,13 +132,13 @@ def no_coins():
     grant = panel + "/ClickButton"
     card = picture("Card", "Sprites/Panel", (0.5, 0.52), (940, 1080), children=[
         picture("Header", "Sprites/Header", (0.5, 0.93), (860, 150), children=[
-            label("Title", "", (0.5, 0.5), (800, 120), 64)]),
+            bold(label("Title", "", (0.5, 0.5), (800, 120), 64))]),
         picture("BallPicture", "Sprites/Balls/Ball0", (0.5, 0.68), (340, 340)),
         picture("OfferIcon", "Sprites/CoinStack", (0.8, 0.56), (170, 170)),
         label("Description", "", (0.5, 0.38), (880, 200), 34, (0.25, 0.2, 0.35, 1)),
         control("ClickButton", "Sprites/ButtonGreen", (0.5, 0.14), (560, 190), [(NO_COINS, "ClickOffer")], [
             picture("Video", "Sprites/IconVideo", (0.18, 0.5), (96, 96)),
-            label("Label", "", (0.6, 0.5), (380, 170), 56)], extra=[advert_offer(grant)]),
+            bold(label("Label", "", (0.6, 0.5), (380, 170), 56))], extra=[advert_offer(grant)]),
         label("AdStatus", "", (0.5, 0.045), (900, 60), 30, (0.6, 0.2, 0.2, 1)),
         picture("Done", "Sprites/IconCheck", (0.2, 0.56), (130, 130), active=False),
         control("Close", "Sprites/ButtonRoundOrange", (0.94, 0.97), (130, 130), [(panel + "/Close", "Hide")],
@@ -152,9 +152,9 @@ def no_coins():
         "AddSprite": [panel + "/OfferIcon", grant + "/Video", panel + "/Done"], "ClickButton": grant, "advertOffer": grant}}
     pictures = {"type": "NoBalls", "fields": {"balls": [f"Sprites/Balls/Ball{i}" for i in range(len(ballgen.LOOKS))],
                                               "Icon": panel + "/BallPicture"}}
-    return {"name": "NoCoins", "active": False,
-            "components": [rect((0, 0), (1, 1)), {"type": "Image", "fields": {"sprite": "Sprites/Dim", "color": [1, 1, 1, 1]}}, offer, pictures],
-            "children": [card]}
+    return transition({"name": "NoCoins", "active": False,
+                       "components": [rect((0, 0), (1, 1)), {"type": "Image", "fields": {"sprite": "Sprites/Dim", "color": [1, 1, 1, 1]}}, offer, pictures],
+                       "children": [card]}, panel)
 
 
 def shop_fields():

@@ -77,6 +77,33 @@ TEST_F(UiLayoutPaint, ElementsLandAtTheirLayoutRectanglesScaledToTheWindow) {
     EXPECT_LT(out[36].position.x, 60);
 }
 
+// A group (a panel mid-transition) scales what it draws, text sizes too, and fades its colours.
+TEST_F(UiLayoutPaint, AGroupScalesItsTextAndFadesItsColours) {
+    auto glyphBox = [&](std::span<const TextVertex> v) {
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const TextVertex& t : v) lo = glm::min(lo, t.position), hi = glm::max(hi, t.position);
+        return hi - lo;
+    };
+    auto paint = [&] {
+        world.Frame();
+        std::vector<TextVertex> out;
+        UiPainter::Paint(world.ui->elements(), world.ui->screenSize(), {}, font, {540, 960}, out);
+        return out;
+    };
+    const std::vector<TextVertex> plain = paint();
+    auto* group = world.engine.Find("Title")->AddComponent<UiGroup>();
+    group->scale = 0.5f;
+    group->alpha = 0.25f;
+    const std::vector<TextVertex> scaled = paint();
+    ASSERT_EQ(plain.size(), 6u + 5 * 6);
+    ASSERT_EQ(scaled.size(), plain.size());
+    const Vec2 full = glyphBox({plain.data() + 6, 30}), half = glyphBox({scaled.data() + 6, 30});
+    EXPECT_NEAR(half.x, full.x / 2, 1);
+    EXPECT_NEAR(half.y, full.y / 2, 1);
+    EXPECT_FLOAT_EQ(scaled[6].color.w, plain[6].color.w * 0.25f);
+    EXPECT_EQ(scaled[0].color, plain[0].color) << "the panel outside the group is as it was";
+}
+
 TEST_F(UiLayoutPaint, HiddenPanelsAreNotPainted) {
     world.engine.Find("Panel")->SetActive(false);
     world.Frame();

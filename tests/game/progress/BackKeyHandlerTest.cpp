@@ -81,3 +81,31 @@ TEST(BackKeyHandler, AnEntryWithoutAPanelIsAContentError) {
 }
 
 } // namespace
+
+// A panel with a transition stays up for its close tween; a second press meanwhile goes one
+// screen further back instead of being spent on the panel already closing.
+TEST(BackKeyHandler, ASecondPressDuringACloseGoesOneScreenFurther) {
+    rc::test::TempDir content;
+    std::string scene = kScene;
+    const std::string top = R"({"name":"Top","active":false})";
+    scene.replace(scene.find(top), top.size(), R"({"name":"Top","active":false,"components":[{"type":"PanelTransition"}]})");
+    content.Write("scenes/Main Menu.json", scene);
+    rc::test::GameEngine game(content.path());
+    ASSERT_TRUE(game.engine->scenes().LoadNow("Main Menu"));
+    rc::test::Frames(*game.engine, 1);
+    game.engine->FindPath("Canvas/Top")->SetActive(true);
+    game.engine->FindPath("Canvas/Under")->SetActive(true);
+    rc::test::Frames(*game.engine, 30);
+    rc::Input* input = game.engine->Service<rc::Input>();
+    for (int press = 0; press < 2; ++press) {
+        input->KeyDown(rc::Key::Back);
+        rc::test::Frames(*game.engine, 1);
+        input->KeyUp(rc::Key::Back);
+        rc::test::Frames(*game.engine, 1);
+    }
+    EXPECT_TRUE(game.engine->FindPath("Canvas/Top")->activeSelf()) << "still closing";
+    EXPECT_FALSE(game.engine->FindPath("Canvas/Under")->activeSelf());
+    rc::test::Frames(*game.engine, 15);
+    EXPECT_FALSE(game.engine->FindPath("Canvas/Top")->activeSelf());
+    EXPECT_FALSE(game.engine->FindPath("Canvas/Quit")->activeSelf());
+}
