@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <sys/resource.h>
 
 #include "app/DesktopInput.h"
 #include "app/DesktopLife.h"
@@ -76,6 +77,13 @@ bool SaveScreenshot(rc::Log& log, rc::GlRenderer& renderer, const std::string& f
     }
     log.Info("saved " + file + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
     return true;
+}
+
+// The most memory the process has held in RAM so far, as the kernel counts it.
+long PeakResidentMegabytes() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss / 1024;  // kilobytes on Linux
 }
 
 constexpr int kMultisamples = 4;
@@ -245,6 +253,7 @@ int RunDesktop(const RunOptions& options) {
     const double callsPerFrame = frames ? static_cast<double>(renderer.totalDrawCalls()) / static_cast<double>(frames) : 0;
     log.Info("frames " + std::to_string(frameMs.size()) + ", p50 " + Fixed(Percentile(frameMs, 0.5), 2) + " ms, p99 " +
              Fixed(Percentile(frameMs, 0.99), 2) + " ms, draw calls per frame " + Fixed(callsPerFrame, 1));
+    log.Info("peak resident memory " + std::to_string(PeakResidentMegabytes()) + " MB");
     int code = FinalExitCode(engine);
     if (options.dumpStore) DumpStore(engine);
     return code;

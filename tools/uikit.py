@@ -173,6 +173,7 @@ def skin_rewarded(name, path, caption_text, ad_caption, at, rewards, tone="green
             fields["offsetMin"] = [-w / 2 + h * 0.55, -h / 2 + 5]
             fields["offsetMax"] = [w / 2 - h * 0.1, h / 2 + 5]
             child["components"][1]["fields"]["fontSize"] = 54
+            child["components"][1]["fields"]["font"] = BOLD
         elif child["name"] == "AdMark":
             s = h * 0.62
             fields["offsetMin"] = [h * 0.28, -s / 2 + 5]

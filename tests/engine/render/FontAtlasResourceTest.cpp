@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include <stb/stb_truetype.h>
 
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderSettings.h"
@@ -19,6 +25,20 @@ TEST(FontAtlasResource, TheShippedContentCarriesTheFontTheRendererDraws) {
     EXPECT_TRUE(font->loaded());
     EXPECT_GT(font->glyph('A').advance, 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// The shipped faces are cut down to what the atlas bakes: every printable character must
+// still be in each, or it would draw as the empty box of a missing glyph.
+TEST(FontAtlasResource, EveryShippedFaceHoldsEveryPrintableCharacter) {
+    for (const char* face : {FontAtlas::kDefaultResource, FontAtlas::kBoldResource}) {
+        const auto file = std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "resources" / (std::string(face) + ".ttf");
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        stbtt_fontinfo info;
+        ASSERT_TRUE(!data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) << file;
+        for (int c = FontAtlas::kFirstChar; c < FontAtlas::kFirstChar + FontAtlas::kCharCount; ++c)
+            EXPECT_NE(stbtt_FindGlyphIndex(&info, c), 0) << face << " has no '" << static_cast<char>(c) << "'";
+    }
 }
 
 struct FontFolderCase {
