@@ -55,7 +55,7 @@ def scene():
             settings.update(m.settings())
     back = collect(reversed(modules), "back_actions")
     key = [m.back_key(back) for m in modules if hasattr(m, "back_key")]
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1))]
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0, "expand": True}}, rect((0, 0), (1, 1))]
               + collect(modules, "canvas_components") + key,
               "children": collect(modules, "canvas") + collect(modules, "overlays")}
     return {"settings": settings, "objects": collect(modules, "objects") + [canvas]}

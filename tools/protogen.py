@@ -25,7 +25,7 @@ def block(name, pos, size, color, tag=None, trigger=False, extra=(), mesh="box",
 
 
 def scene():
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1)),
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0, "expand": True}}, rect((0, 0), (1, 1)),
                                                {"type": "UIManager", "fields": {"gameOverText": "Canvas/GameOver",
                                                                                 "playerHealth": "Canvas/Health"}}],
               "children": [label("Title", "Prototype: arrow keys move the block", (0.5, 0.95), font=48),

@@ -43,8 +43,25 @@ def hud():
     ])
 
 
+def pin_to_edges(panel, width=1080):
+    """Elements placed at a point left or right of the middle keep their distance from that
+    edge instead of their fraction of the width, so a wide (landscape) screen does not pull
+    a counter away from its pill. Portrait layouts are unchanged."""
+    for child in panel["children"]:
+        f = child["components"][0]["fields"]
+        ax = f["anchorMin"][0]
+        if f["anchorMax"][0] != ax or ax == 0.5:
+            continue
+        edge = 0 if ax < 0.5 else 1
+        shift = (ax - edge) * width
+        f["anchorMin"][0] = f["anchorMax"][0] = edge
+        f["offsetMin"][0] += shift
+        f["offsetMax"][0] += shift
+    return panel
+
+
 def canvas():
-    gameplay = hud()
+    gameplay = pin_to_edges(hud())
     pause = skin_card("PauseMenu", "Paused", [
         skin_button("ResumeButton", "Resume", (0.5, 0.84), "Canvas", "ResumeBtn", "green", icon="Sprites/IconPlay"),
         skin_button("RestartButton", "Restart", (0.5, 0.71), "Canvas", "RestartBtnPOnPause", "blue", icon="Sprites/IconRestart"),
@@ -79,7 +96,7 @@ def canvas():
     ], active=False)
     loading = full("Loading", [bold(label("Label", "Loading...", (0.5, 0.5), font=80))], [0, 0, 0, 0.85], active=False)
     panel_transitions(pause, win, lose)
-    return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1)),
+    return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0, "expand": True}}, rect((0, 0), (1, 1)),
                                              {"type": "GamePlayPanel", "fields": {
                                                  "rb": "Player", "controll": "Player", "GamePlay": "Canvas/GamePlay", "PauseMenu": "Canvas/PauseMenu",
                                                  "WinPanel": "Canvas/WinPanel", "YouWin": "Canvas/WinPanel/Card/YouWin",
@@ -272,7 +289,7 @@ def pickup_text():
     coin's place, with the label pinned over that spot as the camera moves."""
     label_path = "PickupText/text"
     # The rise sits on the root, so the object it removes at the end is the whole effect.
-    return {"name": "PickupText", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0, "sortingOrder": 1}},
+    return {"name": "PickupText", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0, "expand": True, "sortingOrder": 1}},
                                                  {"type": "WorldPointLabel", "fields": {"rt": label_path, "size": [320, 130], "lift": [0, 1.2, 0]}},
                                                  {"type": "lerpPickupText", "fields": {"rt": label_path, "speed": 160}}],
             "children": [{"name": "text", "components": [

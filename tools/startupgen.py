@@ -86,7 +86,7 @@ def canvas():
         loading_bar(),
         bold(label("Loading", "Loading...", (0.5, 0.1), (800, 90), 48)),
     ], SKY_TOP)
-    return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0}}, rect((0, 0), (1, 1))],
+    return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0, "expand": True}}, rect((0, 0), (1, 1))],
             "children": [splash]}
 
 

@@ -212,3 +212,50 @@ TEST(UiLayout, LocalPositionAtPutsThePivotOnTheScreenPixel) {
         EXPECT_FALSE(w.ui->LocalPositionAt(w.recorder->gameObject(), {0, 0}).has_value());
     }
 }
+
+struct CanvasScaleCase {
+    const char* name;
+    Vec2 screen;
+    bool expand;
+    float scale;
+    friend void PrintTo(const CanvasScaleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CanvasScale : public ::testing::TestWithParam<CanvasScaleCase> {};
+
+// Matched by width, a landscape screen leaves the 1080x1920 layout a third of its height, and
+// its top and bottom rows run into each other; expanded, the layout keeps its height and
+// widens instead.
+TEST_P(CanvasScale, ByTheWidthOrSoTheWholeReferenceFits) {
+    const CanvasScaleCase& c = GetParam();
+    Canvas canvas;
+    canvas.expand = c.expand;
+    EXPECT_NEAR(canvas.ScaleFor(c.screen), c.scale, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
+                         testing::Values(CanvasScaleCase{"ReferenceByWidth", {1080, 1920}, false, 1},
+                                         CanvasScaleCase{"ReferenceExpanded", {1080, 1920}, true, 1},
+                                         CanvasScaleCase{"TallPhoneExpandedByWidth", {1080, 2400}, true, 1},
+                                         CanvasScaleCase{"HalfSizeExpanded", {540, 960}, true, 0.5f},
+                                         CanvasScaleCase{"LandscapeByWidth", {1080, 607.5f}, false, 1},
+                                         CanvasScaleCase{"LandscapeExpandedByHeight", {1080, 607.5f}, true, 607.5f / 1920},
+                                         CanvasScaleCase{"TabletExpandedByHeight", {1536, 2048}, true, 2048.f / 1920}),
+                         testing::PrintToStringParamName());
+
+TEST(UiLayout, AnExpandedCanvasKeepsATopBarApartOnALandscapeScreen) {
+    test::UiWorld w({1080, 607.5f});
+    GameObject* canvas = w.MakeCanvas();
+    canvas->GetComponent<Canvas>()->expand = true;
+    test::Placement left{{0, 1}, {0, 1}, {20, -140}, {420, -20}};
+    test::Placement right{{1, 1}, {1, 1}, {-170, -170}, {-20, -20}};
+    test::Placement middle{{0.5f, 1}, {0.5f, 1}, {-215, -150}, {215, 0}};
+    GameObject* coins = w.Element("Coins", canvas, left);
+    GameObject* pause = w.Element("Pause", canvas, right);
+    GameObject* level = w.Element("Level", canvas, middle);
+    w.Frame();
+    const Rect a = *w.ui->ScreenRect(*coins), b = *w.ui->ScreenRect(*level), c = *w.ui->ScreenRect(*pause);
+    EXPECT_LT(a.x + a.width, b.x) << "the coins clear the level ribbon";
+    EXPECT_LT(b.x + b.width, c.x) << "the ribbon clears the pause button";
+    EXPECT_NEAR(c.y + c.height, 607.5f - 20 * 607.5f / 1920, 1e-2f) << "at the top, scaled by the height";
+}
