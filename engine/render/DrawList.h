@@ -20,7 +20,6 @@
 namespace rc {
 
 class Camera;
-class MeshRenderer;
 class Engine;
 class GameObject;
 class FontAtlas;
