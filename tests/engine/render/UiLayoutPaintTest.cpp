@@ -6,6 +6,7 @@
 
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/UiPainter.h"
 #include "tests/engine/ui/UiTestWorld.h"
 
@@ -102,6 +103,22 @@ TEST_F(UiLayoutPaint, AGroupScalesItsTextAndFadesItsColours) {
     EXPECT_NEAR(half.y, full.y / 2, 1);
     EXPECT_FLOAT_EQ(scaled[6].color.w, plain[6].color.w * 0.25f);
     EXPECT_EQ(scaled[0].color, plain[0].color) << "the panel outside the group is as it was";
+}
+
+// Neighbouring images of one sprite (a row of round buttons) are one draw, not one each.
+TEST_F(UiLayoutPaint, NeighbouringImagesOfOneSpriteShareADraw) {
+    InstallRenderSettings(world.engine);  // the sprite loader
+    GameObject* canvas = world.engine.Find("Canvas");
+    for (int i = 0; i < 3; ++i)
+        world.ImageAt("Round", canvas, test::Box(100.f + 200 * i, 1000, 250.f + 200 * i, 1150))->GetComponent<Image>()->sprite = "Sprites/ButtonRound";
+    world.Frame();
+    std::vector<TextVertex> out;
+    std::vector<UiDrawRange> ranges;
+    UiPainter::Paint(world.ui->elements(), world.ui->screenSize(), {}, font, {540, 960}, out, &renderer->drawList(), &ranges);
+    int spriteDraws = 0;
+    for (const UiDrawRange& r : ranges) spriteDraws += r.sprite != nullptr;
+    EXPECT_EQ(spriteDraws, 1);
+    EXPECT_EQ(ranges.size(), 2u) << "the panel and HELLO first, then the three buttons";
 }
 
 TEST_F(UiLayoutPaint, HiddenPanelsAreNotPainted) {
