@@ -172,7 +172,7 @@ def scene():
         manager_controls(canvas()),
         {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
             "totalLevels": len(levelgen.COURSES) + 1, "player": "Player", "position": "Environment/LevelParent",
-            "skyboxes": ["Skyboxes/Day", "Skyboxes/Dusk", "Skyboxes/Night"], "links": "Settings/App"}}]},
+            "skyboxes": ["Skyboxes/Day", "Skyboxes/Clear", "Skyboxes/Haze"], "links": "Settings/App"}}]},
         lighting_manager(),
     ]}
 
