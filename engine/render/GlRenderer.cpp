@@ -145,7 +145,7 @@ out vec2 v_ndc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
@@ -528,8 +528,8 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.DepthMask(1);
     gl_.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
 
-    if (list.skybox()) DrawSky(camera, *list.skybox(), settings);
     if (!camera) {
+        if (list.skybox()) DrawSky(camera, *list.skybox(), settings);
         DrawText(list);
         return;
     }
@@ -558,6 +558,13 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.Uniform1i(mesh_->texture, 0);
     SetShadowAndFog(*camera, settings, shadow ? &*shadow : nullptr, fog);
     for (const DrawBatch& batch : list.batches()) DrawInstanced(batch);
+    // The sky after the opaque meshes, behind them all: the depth test skips every pixel they
+    // cover, which on a software rasteriser is most of the screen's sky shading saved.
+    if (list.skybox()) {
+        DrawSky(camera, *list.skybox(), settings);
+        UseMeshProgram(shadow.has_value(), settings && settings->softShadows);
+        gl_.Enable(gl::CULL_FACE);
+    }
     DrawBlended(list);
 
     if (!list.particles().instances.empty()) {
@@ -705,7 +712,9 @@ void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const Render
     const Vec3 toSun = -glm::normalize(s.sunDirection);
     const Vec3 toMoon = glm::normalize(s.moonDirection);
     const Vec3 sunColor = Vec3(s.sunColor) * s.sunIntensity;
-    gl_.Disable(gl::DEPTH_TEST);
+    gl_.Enable(gl::DEPTH_TEST);
+    gl_.DepthFunc(gl::LEQUAL);
+    gl_.DepthMask(0);
     gl_.Disable(gl::CULL_FACE);
     gl_.Disable(gl::BLEND);
     gl_.UseProgram(programs_.sky);
@@ -719,6 +728,7 @@ void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const Render
     gl_.Uniform1f(uniforms_.skyNight, std::clamp(s.night, 0.f, 1.f));
     gl_.BindVertexArray(emptyVao_);
     gl_.DrawArrays(gl::TRIANGLES, 0, 3);
+    gl_.DepthMask(1);
 }
 
 // Mesh resources are uploaded the first frame they are drawn, and stay for the renderer's life.

@@ -25,9 +25,9 @@ public:
     // first shadowDistance metres of the camera's view, where the play happens.
     int shadowMapSize = 1024;           // = 1024  texels; 0 turns shadows off
     float shadowDistance = 40;          // = 40    metres from the camera; scene setting "shadowDistance"
-    // Four filtered looks into the map a pixel instead of one: edges soft over three texels.
-    // A software rasteriser draws a 540x960 frame about 3 ms faster with one.
-    bool softShadows = true;            // = true
+    // Four filtered looks into the map a pixel instead of one (edges soft over three texels,
+    // not two): a software rasteriser spends about 3 ms more on a 540x960 frame with four.
+    bool softShadows = false;           // = false
     // Distance fog towards the sky's horizon colour (times its exposure): none before fogStart,
     // all fog at fogEnd and beyond. Scene settings "fogStart" and "fogEnd".
     float fogStart = 45;                // = 45    metres
