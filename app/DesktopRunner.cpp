@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 namespace app {
 
@@ -104,6 +105,16 @@ double DisplayRefreshHz(SDL_Window* window) {
     return mode.refresh_rate;
 }
 
+// Multisampling on a software rasteriser stores and resolves four samples a pixel on the CPU:
+// dearer than the whole rest of the frame.
+bool DrawsOnTheCpu() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kRenderer = 0x1F01;  // GL_RENDERER
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kRenderer) : nullptr;
+    return name && rc::SoftwareRasterizer::Is(reinterpret_cast<const char*>(name));
+}
+
 } // namespace
 
 bool HasDisplay() {
@@ -137,7 +148,8 @@ int RunDesktop(const RunOptions& options) {
         window.reset(SDL_CreateWindow("rollcourse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                       options.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (window) context.reset(SDL_GL_CreateContext(window.get()));
-        if (context) break;
+        if (context && (samples == 0 || !DrawsOnTheCpu())) break;
+        if (context) log.Info("the OpenGL driver draws on the CPU: no multisampling");
     }
     if (!window) return FallBackToHeadless(log, options, std::string("cannot open a window: ") + SDL_GetError());
     if (!context) return FallBackToHeadless(log, options, std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError());

@@ -65,6 +65,7 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
     std::sort(laidOut_.begin(), laidOut_.end());
     engine.CollectRoots(roots_);
     for (const GameObject* root : roots_) Visit(*root, Mat4(1));
+    SortOpaque();
     SortBlended();
     shadowCasters_.Sort();
     engine_ = nullptr;
@@ -106,6 +107,31 @@ void DrawList::AddMesh(const MeshRenderer& mr, const Mat4& world) {
     }
     const float depth = (view_ * world[3]).z;  // left-handed view: larger is farther
     blendedItems_.push_back({depth, blendedItems_.size(), mr.primitive(), mr.contentMesh(), material, {world, color}});
+}
+
+// Near to far, instances and batches alike: a surface behind one already drawn fails the depth
+// test before its pixels are shaded, which on a software rasteriser is most of a frame's cost.
+// Ties keep the scene's order (by index, so nothing is allocated).
+void DrawList::SortOpaque() {
+    if (!hasView_) return;
+    const Mat4& view = view_;
+    auto depthOf = [&view](const InstanceData& i) { return (view * i.model[3]).z; };
+    opaqueOrder_.clear();
+    for (size_t b = 0; b < used_; ++b) {
+        std::vector<InstanceData>& instances = batches_[b].instances;
+        std::sort(instances.begin(), instances.end(), [&](const InstanceData& x, const InstanceData& y) { return depthOf(x) < depthOf(y); });
+        opaqueOrder_.push_back({instances.empty() ? 0.f : depthOf(instances.front()), b});
+    }
+    std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), [](const DepthIndex& x, const DepthIndex& y) { return x.depth != y.depth ? x.depth < y.depth : x.index < y.index; });
+    // Move the batches into that order by swaps along each cycle of the permutation.
+    opaqueTarget_.resize(used_);
+    for (size_t i = 0; i < opaqueOrder_.size(); ++i) opaqueTarget_[opaqueOrder_[i].index] = i;
+    for (size_t i = 0; i < used_; ++i)
+        while (opaqueTarget_[i] != i) {
+            const size_t j = opaqueTarget_[i];
+            std::swap(batches_[i], batches_[j]);
+            std::swap(opaqueTarget_[i], opaqueTarget_[j]);
+        }
 }
 
 // Back to front, so each blended surface is mixed over everything behind it. Ties keep the

@@ -59,7 +59,9 @@ public:
     // Particles face the camera (none: they face -z).
     void Build(Engine& engine, const Camera* camera);
 
-    std::span<const DrawBatch> batches() const { return {batches_.data(), used_}; }  // opaque
+    // Opaque, nearest first along the camera's view (by each batch's nearest instance, and the
+    // instances within a batch likewise), so hidden surfaces fail the depth test early.
+    std::span<const DrawBatch> batches() const { return {batches_.data(), used_}; }
     // Blended instances (a colour's alpha below 1) from the farthest to the nearest along the
     // camera's view, in runs that share a mesh and a material; drawn after batches(), testing
     // depth without writing it, so what lies behind shows through.
@@ -97,6 +99,7 @@ private:
     void Visit(const GameObject& go, const Mat4& parentWorld);
     void LoadSprite(Engine& engine, const GameObject& go, const Image& image);
     void AddMesh(const MeshRenderer& mr, const Mat4& world);
+    void SortOpaque();
     void SortBlended();
     void ReportTexture(Engine& engine, const Material& material);
     void AddShadowCaster(const MeshRenderer& mr, const Mat4& world);
@@ -126,6 +129,13 @@ private:
         InstanceData instance;
     };
     std::vector<BlendedItem> blendedItems_;
+    // Scratch of SortOpaque: each batch's nearest depth, and where each batch goes.
+    struct DepthIndex {
+        float depth = 0;
+        size_t index = 0;
+    };
+    std::vector<DepthIndex> opaqueOrder_;
+    std::vector<size_t> opaqueTarget_;
     std::vector<DrawBatch> blended_;  // the first blendedUsed_ are this frame's
     size_t blendedUsed_ = 0;
     Mat4 view_{1};

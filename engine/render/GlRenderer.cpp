@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/GlslDialect.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace rc {
@@ -132,8 +133,10 @@ void main() {
     vec3 n = normalize(v_normal);
     vec4 base = SurfaceColor();
     // What lies in the sun's shadow keeps only the ambient light: no diffuse, no highlight.
-    float sun = SunShadow();
-    float diffuse = max(dot(n, -u_sunDirection), 0.0) * sun;
+    // A face turned away from the sun gets neither anyway, so it skips the map's lookups.
+    float facing = dot(n, -u_sunDirection);
+    float sun = facing > 0.0 ? SunShadow() : 0.0;
+    float diffuse = max(facing, 0.0) * sun;
     vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse) + Highlight(n) * sun + u_emission;
     o_color = vec4(Fog(mix(lit, base.rgb, u_unlit)), base.a);
 }
@@ -256,6 +259,7 @@ GlRenderer::GlRenderer(Log& log, void* (*getProc)(const char*), std::shared_ptr<
         log_.Error("renderer: " + error);
         return;
     }
+    ChooseLightFrame();
     for (int i = 0; i < kPrimitiveMeshCount; ++i) meshes_[static_cast<size_t>(i)] = MeshFactory::Create(static_cast<PrimitiveMesh>(i));
     if (font)
         font_ = *font;
@@ -266,6 +270,16 @@ GlRenderer::GlRenderer(Log& log, void* (*getProc)(const char*), std::shared_ptr<
 
 GlRenderer::~GlRenderer() {
     if (gpuBuilt_) DeleteGpu();
+}
+
+// A software rasteriser gets one shadow lookup a pixel and a smaller map: at 540x960 on one
+// core the soft shadows' four lookups and a 2048-texel map cost more than the frame may take.
+void GlRenderer::ChooseLightFrame() {
+    const gl::GLubyte* name = gl_.GetString ? gl_.GetString(gl::RENDERER) : nullptr;
+    lightFrame_ = name && SoftwareRasterizer::Is(reinterpret_cast<const char*>(name));
+    if (lightFrame_)
+        log_.Info(std::string("renderer: ") + reinterpret_cast<const char*>(name) + " draws on the CPU: hard shadows, shadow map at most " +
+                  std::to_string(SoftwareRasterizer::kShadowMapSize) + " texels");
 }
 
 std::string GlRenderer::glDescription() const {
@@ -541,7 +555,7 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.Enable(gl::CULL_FACE);
     gl_.FrontFace(gl::CW);
     gl_.Disable(gl::BLEND);
-    UseMeshProgram(shadow.has_value(), settings && settings->softShadows);
+    UseMeshProgram(shadow.has_value(), settings && settings->softShadows && !lightFrame_);
     gl_.UniformMatrix4fv(mesh_->viewProj, 1, 0, &viewProj_[0][0]);
     if (settings) {
         Vec3 sun = glm::normalize(settings->sunDirection);
@@ -562,7 +576,7 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     // cover, which on a software rasteriser is most of the screen's sky shading saved.
     if (list.skybox()) {
         DrawSky(camera, *list.skybox(), settings);
-        UseMeshProgram(shadow.has_value(), settings && settings->softShadows);
+        UseMeshProgram(shadow.has_value(), settings && settings->softShadows && !lightFrame_);
         gl_.Enable(gl::CULL_FACE);
     }
     DrawBlended(list);
@@ -635,8 +649,10 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
     if (settings.shadowMapSize <= 0 || casters.batches().empty() || shadowBroken_) return std::nullopt;
     // The largest size every GLES 3.0 device can hold.
     constexpr int kLargest = 2048;
-    const int size = std::min(settings.shadowMapSize, kLargest);
-    if (size != settings.shadowMapSize && !shadowSizeSaid_) {
+    int size = std::min(settings.shadowMapSize, kLargest);
+    const bool oversized = size != settings.shadowMapSize;
+    if (lightFrame_) size = std::min(size, SoftwareRasterizer::kShadowMapSize);
+    if (oversized && !shadowSizeSaid_) {
         log_.Error("renderer: shadow map size " + std::to_string(settings.shadowMapSize) + " is beyond " + std::to_string(kLargest) + "; using " +
                    std::to_string(kLargest));
         shadowSizeSaid_ = true;

@@ -37,6 +37,7 @@ public:
 
     bool ok() const { return ok_; }
     std::string glDescription() const;  // "renderer / version"
+    bool lightFrame() const { return lightFrame_; }  // drawn lighter for a software rasteriser
 
     void SetDrawableSize(int width, int height);
     // The context is gone: forget every GPU name (they died with it); the next frame rebuilds.
@@ -93,6 +94,7 @@ private:
     gl::GLuint TextureFor(const Sprite& sprite);
     void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings);
     void UseMeshProgram(bool shadows, bool soft);
+    void ChooseLightFrame();
     static Vec3 FogColor(const Material* sky, Color ambient);
     void BuildShadowMap();
     void SizeShadowMap(int size);
@@ -110,6 +112,7 @@ private:
     Log& log_;
     gl::Api gl_;
     bool ok_ = false;
+    bool lightFrame_ = false;  // the driver draws on the CPU: a cheaper frame (see ChooseLightFrame)
     bool gpuBuilt_ = false;
     int width_ = 1, height_ = 1;
     std::array<Mesh, kPrimitiveMeshCount> meshes_;

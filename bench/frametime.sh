@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Frame times of real windows on the software rasteriser (llvmpipe, one thread, one core) at
+# the phone's 540x960: Level1, the largest template (Level6) and the main menu.
+#
+#   bench/frametime.sh [PROGRAM ...]     (default: build/release/rollcourse)
+#
+# With several programs (say main's and a branch's) the runs alternate A, B, A, B ... within
+# each repeat, so a busy machine weighs on both alike; each line is the median of the repeats.
+# Environment: REPEATS (5), FRAMES (600), CORE (the last one), CONTENT (content/ here).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+programs=("$@")
+[ ${#programs[@]} -gt 0 ] || programs=("$here/build/release/rollcourse")
+repeats=${REPEATS:-5}
+frames=${FRAMES:-600}
+core=${CORE:-$(($(nproc) - 1))}
+content=${CONTENT:-$here/content}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# name | scene | seed (a fixed seed places the template; the fixed clock gives the day's look)
+cases=(
+    "Level1|Level1|10"
+    "Level6|Level1|1"
+    "Menu|Main Menu|1"
+)
+
+run_once() {  # program, scene, seed -> "p50 p99 calls"
+    local data
+    data=$(mktemp -d -p "$work")
+    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 taskset -c "$core" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$1" --content "$content" --data-dir "$data" --scene "$2" --seed "$3" \
+        --clock 2026-06-21T12:00:00 --window 540x960 --fps 0 --frames "$frames" --screenshot "$data/last.png" 2>&1 |
+        sed -n 's/.*info: frames [0-9]*, p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms, draw calls per frame \([0-9.]*\).*/\1 \2 \3/p'
+}
+
+median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else print v[int((NR + 1) / 2)]}'; }
+
+for entry in "${cases[@]}"; do
+    name=${entry%%|*}
+    for ((r = 0; r < repeats; ++r)); do
+        for i in "${!programs[@]}"; do
+            IFS='|' read -r _ scene seed <<<"$entry"
+            result=$(run_once "${programs[$i]}" "$scene" "$seed")
+            echo "${result:-- - -}" >>"$work/$name.$i"
+        done
+    done
+    for i in "${!programs[@]}"; do
+        p50=$(cut -d' ' -f1 "$work/$name.$i" | grep -v '^-$' | median)
+        p99=$(cut -d' ' -f2 "$work/$name.$i" | grep -v '^-$' | median)
+        calls=$(cut -d' ' -f3 "$work/$name.$i" | grep -v '^-$' | median)
+        printf '%-7s %-40s p50 %6s ms  p99 %6s ms  draw calls %s  (median of %d)\n' "$name" "${programs[$i]}" "$p50" "$p99" "$calls" "$repeats"
+    done
+done
