@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -54,6 +56,21 @@ bool Sprite::ReadSidecar(const std::filesystem::path& file, Sprite& sprite, std:
     return true;
 }
 
+Vec4 Sprite::VisibleRect(int width, int height, const std::vector<uint8_t>& rgba) {
+    int left = width, top = height, right = 0, bottom = 0;
+    if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right <= left) return Vec4(0);
+    return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom)};
+}
+
 std::shared_ptr<const Sprite> Sprite::FromFile(const std::filesystem::path& file, std::string& error) {
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.string().c_str(), &width, &height, &channels, 4), stbi_image_free);
@@ -66,6 +83,7 @@ std::shared_ptr<const Sprite> Sprite::FromFile(const std::filesystem::path& file
     sprite->width = width;
     sprite->height = height;
     sprite->rgba.assign(data.get(), data.get() + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    sprite->visible = VisibleRect(width, height, sprite->rgba);
     std::filesystem::path sidecar = std::filesystem::path(file).replace_extension(".json");
     std::error_code ec;
     if (std::filesystem::exists(sidecar, ec) && !ReadSidecar(sidecar, *sprite, error)) return nullptr;

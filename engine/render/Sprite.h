@@ -21,6 +21,13 @@ struct Sprite {
     std::vector<uint8_t> rgba;  // width * height * 4, top row first
     Vec4 border{0};             // = 0     // left, bottom, right, top in sprite pixels; 0: stretched
     float pixelsPerUnit = 1;    // = 1     // sprite pixels per canvas unit, for the border's drawn size
+    // The texels with any alpha, as left, top, right, bottom (right and bottom one past): a
+    // picture that is mostly see-through (a sky's clouds over the whole screen) is drawn only
+    // there. Empty (all 0) when nothing shows; the whole picture unless measured.
+    Vec4 visible{0, 0, 1e9f, 1e9f};
+
+    // The visible rectangle of width x height RGBA texels, top row first.
+    static Vec4 VisibleRect(int width, int height, const std::vector<uint8_t>& rgba);
 
     // Null with the reason in error when the file is not a readable image, or its sidecar is
     // unreadable or wrong (the reason then names the sidecar and the JSON path).

@@ -91,6 +91,24 @@ void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, 
     }
 }
 
+// The picture across box, cut at the fill (a share of its width), and trimmed to the part
+// of it that shows: a software rasteriser blends every pixel a quad covers, seen or not. The
+// trim keeps a margin for the filter's reach (two texels, more where the picture is drawn
+// below its size and its smaller mip levels spread further).
+void UiPainter::VisibleQuad(const Sprite& sprite, Box box, float shown, Color color, std::vector<TextVertex>& out) {
+    const Vec2 size(static_cast<float>(std::max(sprite.width, 1)), static_cast<float>(std::max(sprite.height, 1)));
+    const Vec2 texelsPerPixel(size.x * shown / box.width, size.y / box.height);
+    const Vec2 margin = 2.f * glm::max(Vec2(1), texelsPerPixel);
+    const float u0 = std::max(0.f, (sprite.visible.x - margin.x) / size.x);
+    const float v0 = std::max(0.f, (sprite.visible.y - margin.y) / size.y);
+    const float u1 = std::min(shown, (sprite.visible.z + margin.x) / size.x);
+    const float v1 = std::min(1.f, (sprite.visible.w + margin.y) / size.y);
+    if (sprite.visible.z <= sprite.visible.x || u1 <= u0 || v1 <= v0) return;  // nothing shows
+    const Vec2 p0(box.left + box.width * u0 / shown, box.top + box.height * v0);
+    const Vec2 p1(box.left + box.width * u1 / shown, box.top + box.height * v1);
+    Quad(p0, p1, {u0, v0}, {u1, v1}, color, 0, out);
+}
+
 Vec4 UiPainter::SliceBorder(const Image& image, const Sprite& sprite) {
     return image.border != Vec4(0) ? glm::max(image.border, Vec4(0)) : sprite.border;
 }
@@ -147,8 +165,7 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
                                                       border / Vec4(size.x, size.y, size.x, size.y), parts);
                     for (size_t k = 0; k < n; ++k) Quad(parts[k].p0, parts[k].p1, parts[k].uv0, parts[k].uv1, color, 0, out);
                 } else {
-                    const float shown = std::clamp(image->fillAmount, 0.f, 1.f);
-                    Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, {0, 0}, {shown, 1}, color, 0, out);
+                    VisibleQuad(*sprite, b, std::clamp(image->fillAmount, 0.f, 1.f), color, out);
                 }
             } else if (b.width > 0 && b.height > 0) {
                 use(nullptr, nullptr);

@@ -84,6 +84,7 @@ private:
     static void Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, std::vector<TextVertex>& out);
     static void Glyphs(const Span& span, Vec2& pen, std::vector<TextVertex>& out);
     static void Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float shear, std::vector<TextVertex>& out);
+    static void VisibleQuad(const Sprite& sprite, Box box, float shown, Color color, std::vector<TextVertex>& out);
 
 public:
     // What one Paint works in; kept by the caller between frames.

@@ -297,3 +297,95 @@ INSTANTIATE_TEST_SUITE_P(Borders, SlicedImagePaint, testing::ValuesIn(kSlicedPai
 
 } // namespace
 } // namespace rc
+
+namespace rc {
+namespace {
+
+// A picture that is mostly see-through is painted only where it shows (plus the filter's
+// margin): a full-screen sky of clouds along its top is not blended over the whole screen.
+struct VisibleCase {
+    const char* name;
+    int x0, y0, x1, y1;  // the opaque block, one past its right and bottom; empty: none
+    Vec4 expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const VisibleCase& c) { return os << c.name; }
+
+const VisibleCase kVisible[] = {
+    {"ABlockInTheMiddle", 40, 10, 60, 20, {40, 10, 60, 20}},
+    {"TheWholePicture", 0, 0, 100, 50, {0, 0, 100, 50}},
+    {"OneCornerTexel", 99, 49, 100, 50, {99, 49, 100, 50}},
+    {"NothingShows", 0, 0, 0, 0, Vec4(0)},
+};
+
+class SpriteVisibleRect : public ::testing::TestWithParam<VisibleCase> {};
+
+TEST_P(SpriteVisibleRect, BoundsTheTexelsWithAlpha) {
+    const VisibleCase& c = GetParam();
+    std::vector<uint8_t> rgba(100 * 50 * 4, 200);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) rgba[(static_cast<size_t>(y) * 100 + static_cast<size_t>(x)) * 4 + 3] = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1 ? 255 : 0;
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(PngWriter::Write(dir.path() / "Sky.png", 100, 50, rgba, error)) << error;
+    auto sprite = Sprite::FromFile(dir.path() / "Sky.png", error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->visible, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SpriteVisibleRect, ::testing::ValuesIn(kVisible), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpriteInUi, OnlyTheVisiblePartOfAPictureIsPainted) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "resources/Sprites");
+    // 108 x 192 texels, seen only in rows 20 to 39 (a band of clouds along the top).
+    std::vector<uint8_t> rgba(108 * 192 * 4, 0);
+    for (size_t i = 20 * 108; i < 40 * 108; ++i) rgba[i * 4 + 3] = 255;
+    std::string error;
+    ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Clouds.png", 108, 192, rgba, error)) << error;
+    ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Clear.png", 4, 4, std::vector<uint8_t>(64, 0), error)) << error;
+    Log log;
+    Engine engine(test::CapturingConfig(log, dir.path()));
+    InstallInput(engine);
+    InstallUi(engine);
+    InstallRenderSettings(engine);
+    engine.Service<Input>()->screenSize = {1080, 1920};
+    auto& renderer = engine.AddService(std::make_unique<NullRenderer>());
+    GameObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    for (const char* name : {"Clouds", "Clear"}) {
+        GameObject* go = engine.CreateObject(name, &canvas->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};  // the whole screen: 1080 x 1920, ten window pixels a texel
+        go->AddComponent<Image>()->sprite = std::string("Sprites/") + name;
+    }
+    test::Frames(engine, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(test::ContentFontFile(), error)) << error;
+    std::vector<TextVertex> out;
+    std::vector<UiDrawRange> ranges;
+    UiPainter::Paint(engine.Service<UiSystem>()->elements(), {1080, 1920}, {}, font, {1080, 1920}, out, &renderer.drawList(), &ranges);
+    ASSERT_EQ(out.size(), 6u);  // the clouds' one quad; the clear picture paints nothing
+    float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f, vTop = 1, vBottom = 0;
+    for (const TextVertex& v : out) {
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        vTop = std::min(vTop, v.uv.y);
+        vBottom = std::max(vBottom, v.uv.y);
+    }
+    // Rows 18 to 41: the band and two texels of margin, where the picture keeps its place.
+    EXPECT_FLOAT_EQ(top, 180);
+    EXPECT_FLOAT_EQ(bottom, 420);
+    EXPECT_FLOAT_EQ(vTop, 18.f / 192);
+    EXPECT_FLOAT_EQ(vBottom, 42.f / 192);
+    EXPECT_FLOAT_EQ(left, 0);
+    EXPECT_FLOAT_EQ(right, 1080);
+}
+
+} // namespace
+} // namespace rc
