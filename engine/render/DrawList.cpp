@@ -25,6 +25,11 @@ void DrawList::Build(Engine& engine, const Camera* camera) {
         batches_[i].content.reset();
     }
     used_ = 0;
+    for (size_t i = 0; i < sortedUsed_; ++i) {
+        sorted_[i].instances.clear();
+        sorted_[i].content.reset();
+    }
+    sortedUsed_ = 0;
     for (size_t i = 0; i < blendedUsed_; ++i) {
         blended_[i].instances.clear();
         blended_[i].content.reset();
@@ -113,25 +118,33 @@ void DrawList::AddMesh(const MeshRenderer& mr, const Mat4& world) {
 // test before its pixels are shaded, which on a software rasteriser is most of a frame's cost.
 // Ties keep the scene's order (by index, so nothing is allocated).
 void DrawList::SortOpaque() {
+    sortedUsed_ = 0;
     if (!hasView_) return;
     const Mat4& view = view_;
     auto depthOf = [&view](const InstanceData& i) { return (view * i.model[3]).z; };
     opaqueOrder_.clear();
     for (size_t b = 0; b < used_; ++b) {
-        std::vector<InstanceData>& instances = batches_[b].instances;
-        std::sort(instances.begin(), instances.end(), [&](const InstanceData& x, const InstanceData& y) { return depthOf(x) < depthOf(y); });
-        opaqueOrder_.push_back({instances.empty() ? 0.f : depthOf(instances.front()), b});
+        float nearest = 0;
+        for (size_t i = 0; i < batches_[b].instances.size(); ++i) nearest = i == 0 ? depthOf(batches_[b].instances[i]) : std::min(nearest, depthOf(batches_[b].instances[i]));
+        opaqueOrder_.push_back({nearest, b});
     }
-    std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), [](const DepthIndex& x, const DepthIndex& y) { return x.depth != y.depth ? x.depth < y.depth : x.index < y.index; });
-    // Move the batches into that order by swaps along each cycle of the permutation.
-    opaqueTarget_.resize(used_);
-    for (size_t i = 0; i < opaqueOrder_.size(); ++i) opaqueTarget_[opaqueOrder_[i].index] = i;
-    for (size_t i = 0; i < used_; ++i)
-        while (opaqueTarget_[i] != i) {
-            const size_t j = opaqueTarget_[i];
-            std::swap(batches_[i], batches_[j]);
-            std::swap(opaqueTarget_[i], opaqueTarget_[j]);
-        }
+    std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), NearerFirst);
+    // Copied into a list of their own, rank by rank: in a still scene each rank holds the same
+    // batch every frame, so its vector keeps the storage it grew once.
+    if (sorted_.size() < used_) sorted_.resize(used_);
+    for (const DepthIndex& rank : opaqueOrder_) {
+        const DrawBatch& from = batches_[rank.index];
+        DrawBatch& to = sorted_[sortedUsed_++];
+        to.mesh = from.mesh;
+        to.content = from.content;
+        to.material = from.material;
+        to.unlit = from.unlit;
+        instanceOrder_.clear();
+        for (size_t i = 0; i < from.instances.size(); ++i) instanceOrder_.push_back({depthOf(from.instances[i]), i});
+        std::sort(instanceOrder_.begin(), instanceOrder_.end(), NearerFirst);
+        to.instances.clear();
+        for (const DepthIndex& d : instanceOrder_) to.instances.push_back(from.instances[d.index]);
+    }
 }
 
 // Back to front, so each blended surface is mixed over everything behind it. Ties keep the

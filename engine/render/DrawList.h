@@ -61,7 +61,9 @@ public:
 
     // Opaque, nearest first along the camera's view (by each batch's nearest instance, and the
     // instances within a batch likewise), so hidden surfaces fail the depth test early.
-    std::span<const DrawBatch> batches() const { return {batches_.data(), used_}; }
+    std::span<const DrawBatch> batches() const {
+        return hasView_ ? std::span<const DrawBatch>(sorted_.data(), sortedUsed_) : std::span<const DrawBatch>(batches_.data(), used_);
+    }
     // Blended instances (a colour's alpha below 1) from the farthest to the nearest along the
     // camera's view, in runs that share a mesh and a material; drawn after batches(), testing
     // depth without writing it, so what lies behind shows through.
@@ -134,8 +136,10 @@ private:
         float depth = 0;
         size_t index = 0;
     };
-    std::vector<DepthIndex> opaqueOrder_;
-    std::vector<size_t> opaqueTarget_;
+    static bool NearerFirst(const DepthIndex& x, const DepthIndex& y) { return x.depth != y.depth ? x.depth < y.depth : x.index < y.index; }
+    std::vector<DepthIndex> opaqueOrder_, instanceOrder_;
+    std::vector<DrawBatch> sorted_;  // the first sortedUsed_ are this frame's batches, nearest first
+    size_t sortedUsed_ = 0;
     std::vector<DrawBatch> blended_;  // the first blendedUsed_ are this frame's
     size_t blendedUsed_ = 0;
     Mat4 view_{1};

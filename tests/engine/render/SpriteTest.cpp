@@ -344,6 +344,7 @@ TEST(SpriteInUi, OnlyTheVisiblePartOfAPictureIsPainted) {
     std::string error;
     ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Clouds.png", 108, 192, rgba, error)) << error;
     ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Clear.png", 4, 4, std::vector<uint8_t>(64, 0), error)) << error;
+    ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Full.png", 1, 1, std::vector<uint8_t>(4, 255), error)) << error;
     Log log;
     Engine engine(test::CapturingConfig(log, dir.path()));
     InstallInput(engine);
@@ -353,11 +354,11 @@ TEST(SpriteInUi, OnlyTheVisiblePartOfAPictureIsPainted) {
     auto& renderer = engine.AddService(std::make_unique<NullRenderer>());
     GameObject* canvas = engine.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    for (const char* name : {"Clouds", "Clear"}) {
+    for (const char* name : {"Full", "Clouds", "Clear"}) {
         GameObject* go = engine.CreateObject(name, &canvas->transform());
         auto* rt = go->AddComponent<RectTransform>();
         rt->anchorMin = {0, 0};
-        rt->anchorMax = {1, 1};  // the whole screen: 1080 x 1920, ten window pixels a texel
+        rt->anchorMax = {1, 1};  // all three over the whole screen
         go->AddComponent<Image>()->sprite = std::string("Sprites/") + name;
     }
     test::Frames(engine, 1);
@@ -368,23 +369,26 @@ TEST(SpriteInUi, OnlyTheVisiblePartOfAPictureIsPainted) {
     std::vector<TextVertex> out;
     std::vector<UiDrawRange> ranges;
     UiPainter::Paint(engine.Service<UiSystem>()->elements(), {1080, 1920}, {}, font, {1080, 1920}, out, &renderer.drawList(), &ranges);
-    ASSERT_EQ(out.size(), 6u);  // the clouds' one quad; the clear picture paints nothing
-    float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f, vTop = 1, vBottom = 0;
-    for (const TextVertex& v : out) {
-        top = std::min(top, v.position.y);
-        bottom = std::max(bottom, v.position.y);
-        left = std::min(left, v.position.x);
-        right = std::max(right, v.position.x);
-        vTop = std::min(vTop, v.uv.y);
-        vBottom = std::max(vBottom, v.uv.y);
-    }
-    // Rows 18 to 41: the band and two texels of margin, where the picture keeps its place.
-    EXPECT_FLOAT_EQ(top, 180);
-    EXPECT_FLOAT_EQ(bottom, 420);
-    EXPECT_FLOAT_EQ(vTop, 18.f / 192);
-    EXPECT_FLOAT_EQ(vBottom, 42.f / 192);
-    EXPECT_FLOAT_EQ(left, 0);
-    EXPECT_FLOAT_EQ(right, 1080);
+    ASSERT_EQ(out.size(), 12u);  // the full picture's quad, the clouds' one; the clear picture paints nothing
+    auto bounds = [&](size_t first) {
+        Vec4 b(1e9f, 1e9f, -1e9f, -1e9f);  // left, top, right, bottom
+        Vec2 v(1, 0);                      // the texture's rows, top and bottom
+        for (size_t i = first; i < first + 6; ++i) {
+            b = Vec4(std::min(b.x, out[i].position.x), std::min(b.y, out[i].position.y), std::max(b.z, out[i].position.x), std::max(b.w, out[i].position.y));
+            v = Vec2(std::min(v.x, out[i].uv.y), std::max(v.y, out[i].uv.y));
+        }
+        return std::pair{b, v};
+    };
+    const auto [full, fullV] = bounds(0);
+    const auto [clouds, cloudsV] = bounds(6);
+    // Rows 18 to 41 of 192: the band and two texels of margin, each where it lies in the picture.
+    EXPECT_FLOAT_EQ(cloudsV.x, 18.f / 192);
+    EXPECT_FLOAT_EQ(cloudsV.y, 42.f / 192);
+    const float height = full.w - full.y;
+    EXPECT_NEAR(clouds.y, full.y + height * 18 / 192, 1e-3f);
+    EXPECT_NEAR(clouds.w, full.y + height * 42 / 192, 1e-3f);
+    EXPECT_FLOAT_EQ(clouds.x, full.x);
+    EXPECT_FLOAT_EQ(clouds.z, full.z);
 }
 
 } // namespace
