@@ -6,7 +6,8 @@
 #
 # With several programs (say main's and a branch's) the runs alternate A, B, A, B ... within
 # each repeat, so a busy machine weighs on both alike; each line is the median of the repeats.
-# Environment: REPEATS (5), FRAMES (600), CORE (the last one), CONTENT (content/ here).
+# Environment: REPEATS (5), FRAMES (600), CORE (the last one), CONTENT (default: each program's
+# own, beside it).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,8 @@ programs=("$@")
 repeats=${REPEATS:-5}
 frames=${FRAMES:-600}
 core=${CORE:-$(($(nproc) - 1))}
-content=${CONTENT:-$here/content}
+content=()
+[ -z "${CONTENT:-}" ] || content=(--content "$CONTENT")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -30,7 +32,7 @@ run_once() {  # program, scene, seed -> "p50 p99 calls"
     local data
     data=$(mktemp -d -p "$work")
     SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 taskset -c "$core" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$1" --content "$content" --data-dir "$data" --scene "$2" --seed "$3" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$1" "${content[@]}" --data-dir "$data" --scene "$2" --seed "$3" \
         --clock 2026-06-21T12:00:00 --window 540x960 --fps 0 --frames "$frames" --screenshot "$data/last.png" 2>&1 |
         sed -n 's/.*info: frames [0-9]*, p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms, draw calls per frame \([0-9.]*\).*/\1 \2 \3/p'
 }
