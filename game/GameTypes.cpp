@@ -8,6 +8,7 @@
 #include "game/effects/CoinAnimationGamePlay.h"
 #include "game/effects/CoinAnimationNew.h"
 #include "game/effects/CoinAnimationUi.h"
+#include "game/effects/EffectsTypes.h"
 #include "game/effects/NewCoinAnim.h"
 #include "game/play/CameraController.h"
 #include "game/play/CheckPoint.h"
@@ -84,6 +85,7 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     PageSwiper::Register(types);
     lerpPickupText::Register(types);
     WorldPointLabel::Register(types);
+    RegisterEffectsTypes(types);
 }
 
 void RegisterGameResources(rc::Resources& resources) { AppLinks::RegisterLoader(resources); }

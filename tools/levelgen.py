@@ -159,7 +159,7 @@ class Course:
         for i in range(n):
             x = self.rng.choice([-1.5, 0, 1.5])
             self.parts.append(box(self.uid("Coin"), (x, self.y + 0.8, self.z + 1 + i * spacing), (0.8, 0.8, 0.2), "PickUp", trigger=True,
-                                  extra=[look("torus", "coin")]))
+                                  extra=[look("torus", "coin")] + coin_shine()))
 
     def props(self, tag, n, size=(0.8, 0.8, 0.8), body=None, extra=None, shade="crate"):
         for _ in range(n):
@@ -488,11 +488,42 @@ COURSES = {
 }
 
 
+def coin_shine():
+    """A coin turns and now and then glints: a sparkle of its own, drawn additively."""
+    sparkle = {"type": "ParticleSystem", "fields": {"playOnAwake": False, "loop": False, "duration": 0, "startLifetime": 0.35,
+                                                    "startSpeed": 0, "startSize": 0.55, "rateOverTime": 0, "burstCount": 0, "maxParticles": 4,
+                                                    "shapeRadius": 0.35, "startColor": [1, 1, 0.9, 1], "additive": True,
+                                                    "sizeOverLifetime": {"keys": [[0, 0.1], [0.3, 1], [1, 0]]}}}
+    return [{"type": "CoinSpin"}, sparkle]
+
+
+def spark():
+    """Sparks of a hard contact: bright additive streaks that fade from white-gold to orange."""
+    sparks = {"type": "ParticleSystem", "fields": {
+        "playOnAwake": True, "loop": False, "duration": 0.3, "startLifetime": 0.45, "startSpeed": 5, "startSize": 0.09,
+        "rateOverTime": 0, "burstCount": 0, "maxParticles": 40, "shapeAngle": 70, "gravityModifier": 0.6,
+        "startColor": [1, 0.9, 0.55, 1], "additive": True, "velocityStretch": 0.05,
+        "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1], "lifetimeEndColor": [1, 0.45, 0.1, 0],
+        "sizeOverLifetime": {"keys": [[0, 1], [1, 0.3]]}}}
+    return {"name": "Spark", "components": [sparks, {"type": "SparkBurst"}]}
+
+
+def firework():
+    """One burst of the win's fireworks: a sphere of coloured streaks that droop and fade."""
+    shell = {"type": "ParticleSystem", "fields": {
+        "playOnAwake": False, "loop": False, "duration": 0.1, "startLifetime": 1.3, "startSpeed": 4.5, "startSize": 0.14,
+        "rateOverTime": 0, "burstCount": 70, "maxParticles": 70, "shapeAngle": 180, "gravityModifier": 0.25,
+        "additive": True, "velocityStretch": 0.06, "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1],
+        "lifetimeEndColor": [1, 1, 1, 0], "sizeOverLifetime": {"keys": [[0, 1], [1, 0.4]]}}}
+    return {"name": "Firework", "components": [shell]}
+
+
 def effects():
     particles = {"type": "ParticleSystem", "fields": {"playOnAwake": True, "loop": False, "duration": 0.3, "startLifetime": 0.4,
                                                       "startSpeed": 4, "startSize": 0.08, "rateOverTime": 0, "burstCount": 24,
                                                       "startColor": [1, 0.85, 0.3, 1]}}
-    yield "Spark", {"name": "Spark", "components": [particles]}
+    yield "Spark", spark()
+    yield "Effects/Firework", firework()
     boom = json.loads(json.dumps(particles))
     boom["fields"].update({"burstCount": 80, "startSpeed": 9, "startSize": 0.25, "startLifetime": 0.9, "startColor": [1, 0.45, 0.1, 1]})
     yield "Effects/Explosion", {"name": "Explosion", "components": [boom]}

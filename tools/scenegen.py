@@ -298,8 +298,24 @@ def pickup_text():
                                             "raycastTarget": False}}]}]}
 
 
+def with_effects(doc):
+    """The show over the finish at the win, and the ball's trail in the air."""
+    doc["objects"].append({"name": "Fireworks", "components": [{"type": "WinFireworks", "fields": {"firework": "Effects/Firework"}}]})
+    player = next(o for o in doc["objects"] if o["name"] == "Player")
+    ball = next(c for c in player["components"] if c["type"] == "PlayerContrtoller")
+    ball["fields"]["fireworks"] = "Fireworks"
+    player["components"].append({"type": "JumpTrail", "fields": {"controll": "Player", "rb": "Player", "trail": "Player/Trail"}})
+    trail = {"type": "ParticleSystem", "fields": {
+        "playOnAwake": False, "loop": True, "duration": 1, "startLifetime": 0.3, "startSpeed": 0.3, "startSize": 0.7,
+        "rateOverTime": 70, "burstCount": 0, "maxParticles": 40, "shapeAngle": 180, "shapeRadius": 0.15,
+        "startColor": [1, 1, 1, 0.55], "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1], "lifetimeEndColor": [1, 1, 1, 0],
+        "sizeOverLifetime": {"keys": [[0, 1], [1, 0.15]]}}}
+    player.setdefault("children", []).append({"name": "Trail", "components": [trail]})
+    return doc
+
+
 if __name__ == "__main__":
-    write(OUT, scene())
+    write(OUT, with_effects(scene()))
     write(os.path.join(CONTENT, "resources", "Anims", "CheckpointBanner.json"), banner_timer())
     write(os.path.join(CONTENT, "resources", "Anims", "CheckpointBannerPop.json"), banner_pop())
     write(os.path.join(CONTENT, "resources", "Effects", "PickupText.json"), pickup_text())

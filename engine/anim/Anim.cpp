@@ -63,6 +63,8 @@ void RegisterAnimTypes(TypeRegistry& types) {
         .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
         .Field("seed", &ParticleSystem::seed)
         .Field("unscaledTime", &ParticleSystem::unscaledTime)
+        .Field("additive", &ParticleSystem::additive)
+        .Field("velocityStretch", &ParticleSystem::velocityStretch, FieldRange::AtLeast(0))
         .Op("Play", &ParticleSystem::PlayOperation)
         .Op("Stop", &ParticleSystem::StopOperation)
         .Op("Clear", &ParticleSystem::Clear);

@@ -23,6 +23,7 @@ void ParticleSystem::ReportCycleCap() {
 }
 
 void ParticleSystem::Awake() {
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 100000)));
     random_.Seed(seed != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(seed)) : engine().random().NextU32());
 }
 

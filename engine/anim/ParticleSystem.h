@@ -36,7 +36,8 @@ struct Particle {
 // gravityModifier x 9.81 m/s^2. Random numbers come from a per-emitter source seeded at Awake
 // from `seed`, or from the engine's random source when seed is 0, so runs repeat exactly.
 // Simulation happens in LateUpdate on game time (unscaledTime: real time), so it stands still
-// while the game is paused. However short the cycles, at most kMaxCyclesPerStep of them start
+// while the game is paused. Particles are held in storage reserved for maxParticles at Awake,
+// so a playing system allocates nothing per frame. However short the cycles, at most kMaxCyclesPerStep of them start
 // in one Simulate call (an error line says so once), and rateOverTime adds at most
 // kMaxEmitsPerStep particles per call.
 class ParticleSystem : public Behaviour {
@@ -63,6 +64,8 @@ public:
     AnimationCurve sizeOverLifetime;       // = none   size factor by age over lifetime (0..1); none: 1
     int32_t seed = 0;              // = 0      random seed; 0: drawn from the engine's random source
     bool unscaledTime = false;     // = false  simulate on real time
+    bool additive = false;         // = false  light adds to what lies behind (sparks, glints, fireworks)
+    float velocityStretch = 0;     // = 0      quads lengthen along their motion by this many units per m/s (streaks)
 
     void Play();
     void Stop(bool clear = false);

@@ -7,12 +7,18 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace rc {
 
 namespace {
 constexpr float kPieceMass = 0.1f;
 constexpr float kSpin = 10;  // rad/s, largest random spin of a piece
+
+void CollectRenderers(GameObject& go, std::vector<MeshRenderer*>& out) {
+    for (MeshRenderer* r : go.GetComponents<MeshRenderer>()) out.push_back(r);
+    for (Transform* child : go.transform().children()) CollectRenderers(child->gameObject(), out);
+}
 } // namespace
 
 void MeshExplosion::Explode() {
@@ -23,6 +29,7 @@ void MeshExplosion::Explode() {
     Vec3 origin = prop.transform().position();
     int count = std::clamp(pieces, 0, 1000);
     float size = std::max(pieceSize, 0.01f);
+    const MeshRenderer* look = propLook ? prop.GetComponentInChildren<MeshRenderer>(true) : nullptr;
     for (int i = 0; i < count; ++i) {
         Vec3 dir = e.random().onUnitSphere();
         dir.y = std::abs(dir.y);  // out and up, not into the floor under the prop
@@ -37,6 +44,7 @@ void MeshExplosion::Explode() {
         body->SetVelocity(dir * force);
         body->SetAngularVelocity(e.random().insideUnitSphere() * kSpin);
         if (pieceLook) e.Instantiate(pieceLook.get(), &piece->transform());
+        if (look) DressPiece(*piece, look);
         e.Destroy(piece, lifetime);
         spawned_.emplace_back(piece);
     }
@@ -46,6 +54,16 @@ void MeshExplosion::Explode() {
         Invoke("Hide", 0);
     else
         Hide();
+}
+
+void MeshExplosion::DressPiece(GameObject& piece, const MeshRenderer* look) {
+    std::vector<MeshRenderer*> shown;
+    CollectRenderers(piece, shown);
+    if (shown.empty()) shown.push_back(piece.AddComponent<MeshRenderer>());
+    for (MeshRenderer* r : shown) {
+        r->material = look->material;
+        r->color = look->color;
+    }
 }
 
 void MeshExplosion::Hide() {

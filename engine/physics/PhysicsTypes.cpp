@@ -39,6 +39,7 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Field("force", &MeshExplosion::force)
         .Field("lifetime", &MeshExplosion::lifetime, FieldRange::AtLeast(0))
         .Field("pieceLook", &MeshExplosion::pieceLook)
+        .Field("propLook", &MeshExplosion::propLook)
         .Op("Explode", &MeshExplosion::Explode)
         .Op("Hide", &MeshExplosion::Hide);
 }

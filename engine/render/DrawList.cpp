@@ -89,11 +89,7 @@ void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
             AddMesh(*mr, world);
             if (shadows_) AddShadowCaster(*mr, world);
         } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
-            Mat4 facing = glm::mat4_cast(billboard_);
-            for (const Particle& p : ps->particles()) {
-                Mat4 model = glm::translate(Mat4(1), p.position) * facing * glm::scale(Mat4(1), Vec3(p.size));
-                particles_.instances.push_back({model, p.color});
-            }
+            AddParticles(*ps);
         } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
             // Laid-out texts are drawn from the UI layer's element list instead.
             if (!text->text.empty() && !std::binary_search(laidOut_.begin(), laidOut_.end(), &go)) labels_.push_back({text->text, text->color, text->fontSize});
@@ -171,6 +167,41 @@ void DrawList::SortBlended() {
 
 void DrawList::ReportTexture(Engine& engine, const Material& material) {
     if (reportedTextures_.insert(material.textureError).second) engine.log().Error(material.textureError + "; drawing the material plain");
+}
+
+namespace {
+
+// Colours go out premultiplied, and an additive particle carries alpha 0, so the one blend
+// (one, one minus source alpha) draws both kinds in the same call.
+Color ParticleColor(const Color& c, bool additive) { return {c.x * c.w, c.y * c.w, c.z * c.w, additive ? 0.f : c.w}; }
+
+// A camera-facing quad, or with velocityStretch a streak: long along the motion as the camera
+// sees it, still facing the camera.
+Mat4 ParticleModel(const Particle& p, const Quat& billboard, float stretch) {
+    const Mat4 facing = glm::mat4_cast(billboard);
+    if (stretch > 0) {
+        Vec3 forward = billboard * Vec3(0, 0, 1);
+        Vec3 across = p.velocity - forward * glm::dot(p.velocity, forward);
+        float speed = glm::length(across);
+        if (speed > 1e-4f) {
+            Vec3 along = across / speed;
+            Vec3 side = glm::cross(along, forward);
+            Mat4 model(1);
+            model[0] = Vec4(side * p.size, 0);
+            model[1] = Vec4(along * (p.size + stretch * speed), 0);
+            model[2] = Vec4(forward, 0);
+            model[3] = Vec4(p.position, 1);
+            return model;
+        }
+    }
+    return glm::translate(Mat4(1), p.position) * facing * glm::scale(Mat4(1), Vec3(p.size));
+}
+
+} // namespace
+
+void DrawList::AddParticles(const ParticleSystem& ps) {
+    for (const Particle& p : ps.particles())
+        particles_.instances.push_back({ParticleModel(p, billboard_, ps.velocityStretch), ParticleColor(p.color, ps.additive)});
 }
 
 DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material) {

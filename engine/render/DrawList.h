@@ -25,6 +25,7 @@ class GameObject;
 class FontAtlas;
 class Image;
 class MeshRenderer;
+class ParticleSystem;
 class Text;
 class UiSystem;
 
@@ -68,7 +69,8 @@ public:
     // camera's view, in runs that share a mesh and a material; drawn after batches(), testing
     // depth without writing it, so what lies behind shows through.
     std::span<const DrawBatch> blended() const { return {blended_.data(), blendedUsed_}; }
-    const DrawBatch& particles() const { return particles_; }  // quads, unlit, alpha-blended
+    // Quads, unlit, colours premultiplied by alpha; additive ones have alpha 0.
+    const DrawBatch& particles() const { return particles_; }
     std::span<const LabelItem> labels() const { return labels_; }  // texts the UI layer did not lay out
     const UiSystem* ui() const { return ui_; }  // its elements are this frame's laid-out UI
     const Material* skybox() const { return skybox_; }
@@ -99,6 +101,7 @@ private:
     };
 
     void Visit(const GameObject& go, const Mat4& parentWorld);
+    void AddParticles(const ParticleSystem& ps);
     void LoadSprite(Engine& engine, const GameObject& go, const Image& image);
     void AddMesh(const MeshRenderer& mr, const Mat4& world);
     void SortOpaque();

@@ -38,6 +38,7 @@ inline constexpr GLenum DEPTH_TEST = 0x0B71;
 inline constexpr GLenum BLEND = 0x0BE2;
 inline constexpr GLenum CW = 0x0900;
 inline constexpr GLenum LEQUAL = 0x0203;
+inline constexpr GLenum ONE = 1;
 inline constexpr GLenum SRC_ALPHA = 0x0302;
 inline constexpr GLenum ONE_MINUS_SRC_ALPHA = 0x0303;
 inline constexpr GLenum BACK = 0x0405;

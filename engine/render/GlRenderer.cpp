@@ -583,7 +583,8 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
 
     if (!list.particles().instances.empty()) {
         gl_.Enable(gl::BLEND);
-        gl_.BlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
+        // Premultiplied colours: the draw list gives additive particles alpha 0.
+        gl_.BlendFunc(gl::ONE, gl::ONE_MINUS_SRC_ALPHA);
         gl_.DepthMask(0);
         gl_.Disable(gl::CULL_FACE);
         DrawInstanced(list.particles());

@@ -9,6 +9,8 @@
 #include "game/common/Prefs.h"
 #include "game/common/Tags.h"
 #include "game/effects/CoinAnimationGamePlay.h"
+#include "game/effects/SparkBurst.h"
+#include "game/effects/WinFireworks.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayPanel.h"
 #include "game/play/LevelReference.h"
@@ -173,6 +175,9 @@ void PlayerContrtoller::Spark(const rc::Collision& collision) {
     const rc::ContactPoint& contact = collision.contacts.front();
     auto prefab = engine().resources().Load<rc::Prefab>("Spark");
     rc::GameObject* spark = engine().Instantiate(prefab.get(), contact.point, UpOnto(contact.normal));
+    // How hard the ball struck, along the normal: a graze along a rail throws no sparks.
+    if (auto* burst = spark ? spark->GetComponent<SparkBurst>() : nullptr)
+        burst->Fire(glm::dot(collision.relativeVelocity, contact.normal));
     // Every spark goes after its lifetime, also one whose particles play on creation (those
     // would otherwise stay in the scene for the rest of the run).
     if (spark) engine().Destroy(spark, kEffectLifetime);
@@ -328,6 +333,7 @@ void PlayerContrtoller::Finish(rc::Collider& zone) {
     zone.SetEnabled(false);
     if (GamePlayPanel::instance && GamePlayPanel::instance->GamePlay) GamePlayPanel::instance->GamePlay->SetActive(false);
     NewVolumerControllers::Play(Audio::FIREWORK);
+    if (fireworks) fireworks->Launch(zone.transform().position());
     if (playerCam)
         if (auto* orbit = playerCam->gameObject().GetComponent<rc::OrbitalFollow>()) orbit->xAxisInputValue = -0.5f;
     StartCoroutine(LerpBallOnWin());
@@ -401,6 +407,7 @@ void PlayerContrtoller::Register(rc::TypeRegistry& types) {
         .Field("position", &PlayerContrtoller::position)
         .Field("controll", &PlayerContrtoller::controll)
         .Field("expparticels", &PlayerContrtoller::expparticels)
+        .Field("fireworks", &PlayerContrtoller::fireworks)
         .Field("glassound", &PlayerContrtoller::glassound)
         .Field("woodsound", &PlayerContrtoller::woodsound)
         .Field("bombsoun", &PlayerContrtoller::bombsoun)

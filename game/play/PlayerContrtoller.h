@@ -12,6 +12,7 @@
 namespace game {
 
 class NewTouchInputs;
+class WinFireworks;
 
 // The ball controller: lives, checkpoints and respawns, coins, everything the ball touches,
 // and the win sequence.
@@ -49,6 +50,7 @@ public:
     float winAnimDuration = 5;              // = 5  seconds from the finish to the win panel
     rc::Ref<rc::AudioSource> pipeSource;    // = none  the rolling sound inside pipes, its own source
     std::shared_ptr<const rc::Prefab> pickupText;  // = none  the rising label made where a coin is picked up
+    rc::Ref<WinFireworks> fireworks;        // = none  the show over the finish when the level is won
 
     static constexpr int kCoinValue = 30;
 
