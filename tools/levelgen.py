@@ -490,11 +490,13 @@ COURSES = {
 
 def coin_shine():
     """A coin turns and now and then glints: a sparkle of its own, drawn additively."""
-    sparkle = {"type": "ParticleSystem", "fields": {"playOnAwake": False, "loop": False, "duration": 0, "startLifetime": 0.35,
-                                                    "startSpeed": 0, "startSize": 0.55, "rateOverTime": 0, "burstCount": 0, "maxParticles": 4,
-                                                    "shapeRadius": 0.35, "startColor": [1, 1, 0.9, 1], "additive": True,
-                                                    "sizeOverLifetime": {"keys": [[0, 0.1], [0.3, 1], [1, 0]]}}}
-    return [{"type": "CoinSpin"}, sparkle]
+    # Three thin streaks that all but stand still cross at the coin's heart: a twinkling star
+    # that grows and goes.
+    sparkle = {"type": "ParticleSystem", "fields": {"playOnAwake": False, "loop": False, "duration": 0, "startLifetime": 0.4,
+                                                    "startSpeed": 0.02, "startSize": 0.07, "rateOverTime": 0, "burstCount": 0, "maxParticles": 6,
+                                                    "shapeAngle": 180, "velocityStretch": 500, "startColor": [1, 1, 0.85, 1], "additive": True,
+                                                    "sizeOverLifetime": {"keys": [[0, 0.2], [0.35, 1], [1, 0]]}}}
+    return [{"type": "CoinSpin", "fields": {"glintSparkles": 3}}, sparkle]
 
 
 def spark():
@@ -502,7 +504,7 @@ def spark():
     sparks = {"type": "ParticleSystem", "fields": {
         "playOnAwake": True, "loop": False, "duration": 0.3, "startLifetime": 0.45, "startSpeed": 5, "startSize": 0.09,
         "rateOverTime": 0, "burstCount": 0, "maxParticles": 40, "shapeAngle": 70, "gravityModifier": 0.6,
-        "startColor": [1, 0.9, 0.55, 1], "additive": True, "velocityStretch": 0.05,
+        "startColor": [1, 0.9, 0.55, 1], "additive": True, "velocityStretch": 0.6,
         "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1], "lifetimeEndColor": [1, 0.45, 0.1, 0],
         "sizeOverLifetime": {"keys": [[0, 1], [1, 0.3]]}}}
     return {"name": "Spark", "components": [sparks, {"type": "SparkBurst"}]}
@@ -511,9 +513,9 @@ def spark():
 def firework():
     """One burst of the win's fireworks: a sphere of coloured streaks that droop and fade."""
     shell = {"type": "ParticleSystem", "fields": {
-        "playOnAwake": False, "loop": False, "duration": 0.1, "startLifetime": 1.3, "startSpeed": 4.5, "startSize": 0.14,
+        "playOnAwake": False, "loop": False, "duration": 0.1, "startLifetime": 1.3, "startSpeed": 3.5, "startSize": 0.1,
         "rateOverTime": 0, "burstCount": 70, "maxParticles": 70, "shapeAngle": 180, "gravityModifier": 0.25,
-        "additive": True, "velocityStretch": 0.06, "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1],
+        "additive": True, "velocityStretch": 0.6, "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1],
         "lifetimeEndColor": [1, 1, 1, 0], "sizeOverLifetime": {"keys": [[0, 1], [1, 0.4]]}}}
     return {"name": "Firework", "components": [shell]}
 

@@ -65,7 +65,7 @@ public:
     int32_t seed = 0;              // = 0      random seed; 0: drawn from the engine's random source
     bool unscaledTime = false;     // = false  simulate on real time
     bool additive = false;         // = false  light adds to what lies behind (sparks, glints, fireworks)
-    float velocityStretch = 0;     // = 0      quads lengthen along their motion by this many units per m/s (streaks)
+    float velocityStretch = 0;     // = 0      streaks: a quad is size x (1 + this x speed in m/s) long along its motion
 
     void Play();
     void Stop(bool clear = false);

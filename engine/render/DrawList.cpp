@@ -188,7 +188,7 @@ Mat4 ParticleModel(const Particle& p, const Quat& billboard, float stretch) {
             Vec3 side = glm::cross(along, forward);
             Mat4 model(1);
             model[0] = Vec4(side * p.size, 0);
-            model[1] = Vec4(along * (p.size + stretch * speed), 0);
+            model[1] = Vec4(along * (p.size * (1 + stretch * speed)), 0);
             model[2] = Vec4(forward, 0);
             model[3] = Vec4(p.position, 1);
             return model;

@@ -14,7 +14,7 @@ public:
     float degreesPerSecond = 150;  // = 150   turn about the world up axis
     float glintInterval = 2.4f;    // = 2.4   seconds from one glint of a coin to its next
     float glintDuration = 0.3f;    // = 0.3   seconds a glint lasts
-    float glintBrightness = 0.7f;  // = 0.7   how far a glint's peak lifts the colour towards white
+    float glintBrightness = 0.6f;  // = 0.6   how far a glint's peak lifts the colour towards white
     int glintSparkles = 1;         // = 1     sparkles emitted at the start of each glint
     float phase = -1;              // = -1    0..1 into the cycle; negative: from the coin's position
 

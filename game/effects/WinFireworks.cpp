@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/camera/Camera.h"
+
 namespace game {
 
 namespace {
@@ -16,19 +18,20 @@ WinFireworks::Burst WinFireworks::BurstAt(int index) const {
     // A spiral in the plane above the finish, alternating high and low.
     float angle = static_cast<float>(index) * kGoldenAngle;
     float reach = spread * std::sqrt(static_cast<float>(index % 5 + 1) / 5.f);
-    float lift = height + ((index % 2) ? 0.5f : -0.25f) * spread;
-    b.offset = rc::Vec3(std::cos(angle) * reach, lift, std::sin(angle) * reach * 0.5f);
+    float lift = height + ((index % 2) ? 0.4f : -0.2f) * spread;
+    b.offset = rc::Vec3(std::cos(angle) * reach, lift, ahead + std::sin(angle) * reach * 0.5f);
     if (!colors.empty()) b.color = colors[static_cast<size_t>(index) % colors.size()];
     return b;
 }
 
-void WinFireworks::Launch(rc::Vec3 finish) {
+void WinFireworks::Launch(rc::Transform& ball) {
     if (showing_) return;
     if (!firework) {
         engine().log().Error("WinFireworks on '" + gameObject().name + "': no firework template; the win goes without fireworks");
         return;
     }
-    finish_ = finish;
+    ball_ = &ball;
+    lastBall_ = ball.position();
     seconds_ = 0;
     fired_ = 0;
     showing_ = bursts > 0;
@@ -49,8 +52,20 @@ void WinFireworks::Update() {
     if (fired_ >= bursts) showing_ = false;
 }
 
+rc::Vec3 WinFireworks::Place(const Burst& burst) const {
+    rc::Vec3 away(0, 0, 1);
+    if (const rc::Camera* camera = rc::Camera::main(engine())) {
+        rc::Vec3 look = camera->transform().forward();
+        look.y = 0;
+        if (glm::length(look) > 1e-3f) away = glm::normalize(look);
+    }
+    rc::Vec3 side(away.z, 0, -away.x);
+    return lastBall_ + side * burst.offset.x + rc::Vec3(0, burst.offset.y, 0) + away * burst.offset.z;
+}
+
 void WinFireworks::Fire(const Burst& burst) {
-    rc::GameObject* shell = engine().Instantiate(firework.get(), finish_ + burst.offset, rc::Quat(1, 0, 0, 0));
+    if (ball_) lastBall_ = ball_->position();  // a ball gone with the scene keeps its last place
+    rc::GameObject* shell = engine().Instantiate(firework.get(), Place(burst), rc::Quat(1, 0, 0, 0));
     if (!shell) return;
     if (auto* sparks = shell->GetComponent<rc::ParticleSystem>()) {
         sparks->startColor = burst.color;
@@ -65,6 +80,7 @@ void WinFireworks::Register(rc::TypeRegistry& types) {
         .Field("bursts", &WinFireworks::bursts, rc::FieldRange::Between(0, 50))
         .Field("interval", &WinFireworks::interval, rc::FieldRange::AtLeast(0))
         .Field("height", &WinFireworks::height)
+        .Field("ahead", &WinFireworks::ahead)
         .Field("spread", &WinFireworks::spread, rc::FieldRange::AtLeast(0))
         .Field("lifetime", &WinFireworks::lifetime, rc::FieldRange::AtLeast(0))
         .Field("colors", &WinFireworks::colors);

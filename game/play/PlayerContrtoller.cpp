@@ -333,7 +333,7 @@ void PlayerContrtoller::Finish(rc::Collider& zone) {
     zone.SetEnabled(false);
     if (GamePlayPanel::instance && GamePlayPanel::instance->GamePlay) GamePlayPanel::instance->GamePlay->SetActive(false);
     NewVolumerControllers::Play(Audio::FIREWORK);
-    if (fireworks) fireworks->Launch(zone.transform().position());
+    if (fireworks) fireworks->Launch(transform());
     if (playerCam)
         if (auto* orbit = playerCam->gameObject().GetComponent<rc::OrbitalFollow>()) orbit->xAxisInputValue = -0.5f;
     StartCoroutine(LerpBallOnWin());

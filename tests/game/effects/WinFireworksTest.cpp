@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/camera/Camera.h"
 #include "game/effects/WinFireworks.h"
 #include "tests/support/GameEngine.h"
 
@@ -19,7 +20,10 @@ struct Show {
     Engine& e = *g.engine;
     WinFireworks* fireworks = nullptr;
 
+    GameObject* ball = nullptr;
+
     Show() {
+        ball = e.CreateObject("Player");
         fireworks = e.CreateObject("Fireworks")->AddComponent<WinFireworks>();
         fireworks->firework = e.resources().Load<Prefab>("Effects/Firework");
     }
@@ -57,7 +61,8 @@ class WinFireworksSchedule : public ::testing::TestWithParam<ScheduleCase> {};
 
 TEST_P(WinFireworksSchedule, BurstsGoOffOnTime) {
     Show s;
-    s.fireworks->Launch(Vec3(0, 0, 80));
+    s.ball->transform().SetPosition({0, 0, 80});
+    s.fireworks->Launch(s.ball->transform());
     test::Frames(s.e, GetParam().framesAfterLaunch);
     EXPECT_EQ(s.fireworks->fired(), GetParam().fired);
 }
@@ -76,9 +81,36 @@ TEST(WinFireworks, BurstsStandAboveTheFinishApartAndInTurnsOfColour) {
     }
 }
 
+// The camera circles the ball at the win: each burst goes off beyond the ball as the camera
+// looks at that moment, where it is in view.
+TEST(WinFireworks, BurstsGoOffBeyondTheBallAsTheCameraLooks) {
+    Show s;
+    GameObject* cam = s.e.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    cam->transform().SetEulerAngles({25, 90, 0});  // looking down and along +x
+    s.ball->transform().SetPosition({10, 0, 5});
+    s.fireworks->Launch(s.ball->transform());
+    GameObject* first = s.e.FindPath("Firework");
+    ASSERT_NE(first, nullptr);
+    Vec3 at = first->transform().position();
+    EXPECT_GT(at.x, 10 + 2.f) << "beyond the ball";
+    EXPECT_GT(at.y, 1.f) << "above it";
+    cam->transform().SetEulerAngles({25, 180, 0});  // now along -z
+    s.ball->transform().SetPosition({12, 0, 5});    // the ball still rolls a little
+    test::Frames(s.e, 27);
+    ASSERT_EQ(s.fireworks->fired(), 2);
+    Vec3 second(0);
+    for (GameObject* root : s.e.Roots())
+        if (root->name == "Firework" && root != first) second = root->transform().position();
+    EXPECT_LT(second.z, 5 - 2.f);
+    EXPECT_NEAR(second.x, 12, s.fireworks->spread + 0.01f);
+}
+
 TEST(WinFireworks, ShellsGlowInTheirColourAndGo) {
     Show s;
-    s.fireworks->Launch(Vec3(0, 0, 80));
+    s.ball->transform().SetPosition({0, 0, 80});
+    s.fireworks->Launch(s.ball->transform());
     GameObject* shell = s.e.FindPath("Firework");
     ASSERT_NE(shell, nullptr);
     auto* ps = shell->GetComponent<ParticleSystem>();
@@ -94,7 +126,7 @@ TEST(WinFireworks, ShellsGlowInTheirColourAndGo) {
 
 TEST(WinFireworks, APauseHoldsTheShow) {
     Show s;
-    s.fireworks->Launch(Vec3(0));
+    s.fireworks->Launch(s.ball->transform());
     test::Frames(s.e, 30);
     ASSERT_EQ(s.fireworks->fired(), 2);
     int sparks = s.Sparks();
@@ -110,14 +142,14 @@ TEST(WinFireworks, APauseHoldsTheShow) {
 
 TEST(WinFireworks, OneShowAtATimeAndNoneWithoutATemplate) {
     Show s;
-    s.fireworks->Launch(Vec3(0));
-    s.fireworks->Launch(Vec3(0));
+    s.fireworks->Launch(s.ball->transform());
+    s.fireworks->Launch(s.ball->transform());
     EXPECT_EQ(s.fireworks->fired(), 1);
     EXPECT_EQ(s.Shells(), 1);
 
     Show bare;
     bare.fireworks->firework.reset();
-    bare.fireworks->Launch(Vec3(0));
+    bare.fireworks->Launch(bare.ball->transform());
     EXPECT_FALSE(bare.fireworks->showing());
     EXPECT_EQ(Lines(bare.g.log, LogLevel::Error, "WinFireworks on 'Fireworks': no firework template; the win goes without fireworks"), 1);
 }
