@@ -10,7 +10,8 @@ namespace game {
 
 namespace {
 constexpr float kPi = 3.14159265f;
-constexpr rc::Color kGlintWhite{1, 1, 0.92f, 1};
+// A glint's peak tint: past white, so a textured coin (tinted white) brightens as well.
+constexpr rc::Color kGlintPeak{1.6f, 1.6f, 1.5f, 1};
 
 float Fraction(double x) { return static_cast<float>(x - std::floor(x)); }
 } // namespace
@@ -61,7 +62,7 @@ void CoinSpin::Pose() {
     transform().SetRotation(glm::angleAxis(angle * rc::kDegToRad, rc::Vec3(0, 1, 0)) * rest_);
     float glint = GlintAt(seconds_, glintInterval, glintDuration, phase_);
     if (auto* look = gameObject().GetComponent<rc::MeshRenderer>())
-        look->color = glm::mix(restColor_, kGlintWhite, glint * glintBrightness);
+        look->color = glm::mix(restColor_, kGlintPeak, glint * glintBrightness);
     long begun = GlintsBegun(seconds_, glintInterval, phase_);
     if (begun != glints_) {
         glints_ = begun;

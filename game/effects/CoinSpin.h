@@ -5,7 +5,7 @@
 namespace game {
 
 // Spins a course coin about the world's up axis and makes it glint now and then: a short
-// brightening of its plain colour and a sparkle on the coin's own ParticleSystem (if it has
+// brightening of its colour (its material's tint) and a sparkle on the coin's own ParticleSystem (if it has
 // one). Each coin runs its own phase, taken from where it stands unless set, so a row of
 // coins neither turns nor flashes in unison. Game time drives it: a pause (time scale 0)
 // holds every coin as it is. A collected coin (no longer tagged "PickUp") is left to its hop.
@@ -14,7 +14,7 @@ public:
     float degreesPerSecond = 150;  // = 150   turn about the world up axis
     float glintInterval = 2.4f;    // = 2.4   seconds from one glint of a coin to its next
     float glintDuration = 0.3f;    // = 0.3   seconds a glint lasts
-    float glintBrightness = 0.6f;  // = 0.6   how far a glint's peak lifts the colour towards white
+    float glintBrightness = 0.6f;  // = 0.6   how far a glint's peak lifts the tint towards 1.6 (brighter than white)
     int glintSparkles = 1;         // = 1     sparkles emitted at the start of each glint
     float phase = -1;              // = -1    0..1 into the cycle; negative: from the coin's position
 

@@ -74,7 +74,8 @@ TEST_P(MeshExplosionPieceLook, PiecesWearTheProp) {
             EXPECT_NE(shown->drawColor(), propColour);
             continue;
         }
-        EXPECT_EQ(shown->drawColor(), c.withMaterial ? material->color : propColour);
+        EXPECT_EQ(shown->drawColor(), look->drawColor());
+        EXPECT_EQ(shown->color, propColour) << "the prop's tint too";
         EXPECT_EQ(shown->material.get(), c.withMaterial ? material.get() : nullptr);
     }
 }
