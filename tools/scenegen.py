@@ -306,9 +306,9 @@ def with_effects(doc):
     ball["fields"]["fireworks"] = "Fireworks"
     player["components"].append({"type": "JumpTrail", "fields": {"controll": "Player", "rb": "Player", "trail": "Player/Trail"}})
     trail = {"type": "ParticleSystem", "fields": {
-        "playOnAwake": False, "loop": True, "duration": 1, "startLifetime": 0.3, "startSpeed": 0.3, "startSize": 0.7,
-        "rateOverTime": 70, "burstCount": 0, "maxParticles": 40, "shapeAngle": 180, "shapeRadius": 0.15,
-        "startColor": [1, 1, 1, 0.55], "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1], "lifetimeEndColor": [1, 1, 1, 0],
+        "playOnAwake": False, "loop": True, "duration": 1, "startLifetime": 0.3, "startSpeed": 0.2, "startSize": 0.4,
+        "rateOverTime": 110, "burstCount": 0, "maxParticles": 48, "shapeAngle": 180, "shapeRadius": 0.2,
+        "startColor": [1, 1, 1, 0.5], "additive": True, "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1], "lifetimeEndColor": [1, 1, 1, 0],
         "sizeOverLifetime": {"keys": [[0, 1], [1, 0.15]]}}}
     player.setdefault("children", []).append({"name": "Trail", "components": [trail]})
     return doc
