@@ -159,7 +159,7 @@ class Course:
         for i in range(n):
             x = self.rng.choice([-1.5, 0, 1.5])
             self.parts.append(box(self.uid("Coin"), (x, self.y + 0.8, self.z + 1 + i * spacing), (0.8, 0.8, 0.2), "PickUp", trigger=True,
-                                  extra=[look("torus", "coin")] + coin_shine()))
+                                  extra=[look("torus", "coin")] + coin_shine(self.count["Coin"])))
 
     def props(self, tag, n, size=(0.8, 0.8, 0.8), body=None, extra=None, shade="crate"):
         for _ in range(n):
@@ -488,13 +488,15 @@ COURSES = {
 }
 
 
-def coin_shine():
-    """A coin turns and now and then glints: a sparkle of its own, drawn additively."""
+def coin_shine(number):
+    """A coin turns and now and then glints: a sparkle of its own, drawn additively. Its
+    emitter has a seed of its own, so placing the course leaves the engine's random sequence
+    (the template draw, what follows) as it was."""
     # Three thin streaks that all but stand still cross at the coin's heart: a twinkling star
     # that grows and goes.
     sparkle = {"type": "ParticleSystem", "fields": {"playOnAwake": False, "loop": False, "duration": 0, "startLifetime": 0.4,
                                                     "startSpeed": 0.02, "startSize": 0.07, "rateOverTime": 0, "burstCount": 0, "maxParticles": 6,
-                                                    "shapeAngle": 180, "velocityStretch": 500, "startColor": [1, 1, 0.85, 1], "additive": True,
+                                                    "shapeAngle": 180, "velocityStretch": 500, "startColor": [1, 1, 0.85, 1], "additive": True, "seed": 100 + number,
                                                     "sizeOverLifetime": {"keys": [[0, 0.2], [0.35, 1], [1, 0]]}}}
     return [{"type": "CoinSpin", "fields": {"glintSparkles": 3}}, sparkle]
 
@@ -513,7 +515,7 @@ def spark():
 def firework():
     """One burst of the win's fireworks: a sphere of coloured streaks that droop and fade."""
     shell = {"type": "ParticleSystem", "fields": {
-        "playOnAwake": False, "loop": False, "duration": 0.1, "startLifetime": 1.3, "startSpeed": 3.5, "startSize": 0.1,
+        "playOnAwake": False, "loop": False, "duration": 0.1, "startLifetime": 1.3, "startSpeed": 3.5, "startSize": 0.1, "seed": 31,
         "rateOverTime": 0, "burstCount": 70, "maxParticles": 70, "shapeAngle": 180, "gravityModifier": 0.25,
         "additive": True, "velocityStretch": 0.6, "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1],
         "lifetimeEndColor": [1, 1, 1, 0], "sizeOverLifetime": {"keys": [[0, 1], [1, 0.4]]}}}

@@ -299,7 +299,8 @@ def pickup_text():
 
 
 def with_effects(doc):
-    """The show over the finish at the win, and the ball's trail in the air."""
+    """The show over the finish at the win, and the ball's trail in the air (its emitter
+    seeded on its own, so the engine's random sequence, which draws the template, is kept)."""
     doc["objects"].append({"name": "Fireworks", "components": [{"type": "WinFireworks", "fields": {"firework": "Effects/Firework"}}]})
     player = next(o for o in doc["objects"] if o["name"] == "Player")
     ball = next(c for c in player["components"] if c["type"] == "PlayerContrtoller")
@@ -308,7 +309,7 @@ def with_effects(doc):
     trail = {"type": "ParticleSystem", "fields": {
         "playOnAwake": False, "loop": True, "duration": 1, "startLifetime": 0.3, "startSpeed": 0.2, "startSize": 0.4,
         "rateOverTime": 110, "burstCount": 0, "maxParticles": 48, "shapeAngle": 180, "shapeRadius": 0.2,
-        "startColor": [1, 1, 1, 0.5], "additive": True, "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1], "lifetimeEndColor": [1, 1, 1, 0],
+        "startColor": [1, 1, 1, 0.5], "additive": True, "seed": 17, "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1], "lifetimeEndColor": [1, 1, 1, 0],
         "sizeOverLifetime": {"keys": [[0, 1], [1, 0.15]]}}}
     player.setdefault("children", []).append({"name": "Trail", "components": [trail]})
     return doc
