@@ -4,7 +4,6 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/common/Prefs.h"
-#include "game/progress/StoredKeys.h"
 
 namespace game {
 
@@ -23,14 +22,10 @@ void DayNightModes::Start() {
     if (LoadingackgroundRawImage) LoadingackgroundRawImage = LoadingackgroundRawImage->gameObject().GetComponent<rc::Image>();
     SetPicture(NightMode);
     Prefs prefs(engine());
-    if (DayNightSetting::FreshInstall(prefs)) {
-        prefs.SetInt(StoredKeys::NaturalMode, 1);
-        if (toggleNature) toggleNature->SetIsOnWithoutNotify(true);
+    if (DayNightSetting::StartStep(prefs, engine().log(), "DayNightModes", toggleNature.get(), toggleNight.get()))
         RealTimeMode();
-        return;
-    }
-    DayNightSetting::ShowStored(prefs, engine().log(), "DayNightModes", toggleNature.get(), toggleNight.get());
-    DayNightMode();
+    else
+        DayNightMode();
 }
 
 void DayNightModes::OnDestroy() {

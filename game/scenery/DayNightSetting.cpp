@@ -26,6 +26,16 @@ bool DayNightSetting::FreshInstall(const Prefs& prefs) {
     return !prefs.HasKey(StoredKeys::NaturalMode) && !prefs.HasKey(StoredKeys::NightMode);
 }
 
+bool DayNightSetting::StartStep(Prefs& prefs, rc::Log& log, std::string_view who, rc::Toggle* nature, rc::Toggle* night) {
+    if (FreshInstall(prefs)) {
+        prefs.SetInt(StoredKeys::NaturalMode, 1);
+        Show(nature, true);
+        return true;
+    }
+    ShowStored(prefs, log, who, nature, night);
+    return false;
+}
+
 void DayNightSetting::ShowStored(const Prefs& prefs, rc::Log& log, std::string_view who, rc::Toggle* nature, rc::Toggle* night) {
     const int32_t natural = prefs.GetInt(StoredKeys::NaturalMode);
     const int32_t nightMode = prefs.GetInt(StoredKeys::NightMode);

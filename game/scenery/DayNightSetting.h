@@ -22,6 +22,11 @@ public:
 
     // Neither key has been stored: a fresh installation, which starts in real-time mode.
     static bool FreshInstall(const Prefs& prefs);
+    // The start step both scenes share. A fresh installation stores "NaturalMode" = 1 and
+    // switches the real-time toggle on: true, and the caller runs its RealTimeMode() (the
+    // first write). Otherwise the toggles show the stored pair (ShowStored): false, and the
+    // caller applies its look.
+    static bool StartStep(Prefs& prefs, rc::Log& log, std::string_view who, rc::Toggle* nature, rc::Toggle* night);
     // The four tests of the stored keys in turn, a later one overriding an earlier one. A pair
     // that is neither (1, 0) nor (0, 1) (a damaged save) is named in an error line from `who`
     // and left as found: only the player's next choice writes the keys.

@@ -3,7 +3,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "game/common/Prefs.h"
-#include "game/progress/StoredKeys.h"
 
 namespace game {
 
@@ -28,14 +27,10 @@ void gameplayDayNightModes::Start() {
     instance = this;
     directionalLight = directionalLightObject ? directionalLightObject->GetComponent<rc::Light>() : nullptr;
     Prefs prefs(engine());
-    if (DayNightSetting::FreshInstall(prefs)) {
-        prefs.SetInt(StoredKeys::NaturalMode, 1);
-        if (toggleNature) toggleNature->SetIsOnWithoutNotify(true);
+    if (DayNightSetting::StartStep(prefs, engine().log(), "gameplayDayNightModes", toggleNature.get(), toggleNight.get()))
         RealTimeMode();
-        return;
-    }
-    DayNightSetting::ShowStored(prefs, engine().log(), "gameplayDayNightModes", toggleNature.get(), toggleNight.get());
-    GpDayNightModes();
+    else
+        GpDayNightModes();
 }
 
 void gameplayDayNightModes::OnDestroy() {
