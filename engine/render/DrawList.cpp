@@ -19,22 +19,23 @@
 
 namespace rc {
 
+namespace {
+
+// Empties last frame's batches but keeps their storage, so a steady frame allocates nothing.
+void EmptyBatches(std::vector<DrawBatch>& batches, size_t& used) {
+    for (size_t i = 0; i < used; ++i) {
+        batches[i].instances.clear();
+        batches[i].content.reset();
+    }
+    used = 0;
+}
+
+} // namespace
+
 void DrawList::Build(Engine& engine, const Camera* camera) {
-    for (size_t i = 0; i < used_; ++i) {
-        batches_[i].instances.clear();
-        batches_[i].content.reset();
-    }
-    used_ = 0;
-    for (size_t i = 0; i < sortedUsed_; ++i) {
-        sorted_[i].instances.clear();
-        sorted_[i].content.reset();
-    }
-    sortedUsed_ = 0;
-    for (size_t i = 0; i < blendedUsed_; ++i) {
-        blended_[i].instances.clear();
-        blended_[i].content.reset();
-    }
-    blendedUsed_ = 0;
+    EmptyBatches(batches_, used_);
+    EmptyBatches(sorted_, sortedUsed_);
+    EmptyBatches(blended_, blendedUsed_);
     blendedItems_.clear();
     hasView_ = camera != nullptr;
     view_ = camera ? camera->view() : Mat4(1);
@@ -120,8 +121,9 @@ void DrawList::SortOpaque() {
     auto depthOf = [&view](const InstanceData& i) { return (view * i.model[3]).z; };
     opaqueOrder_.clear();
     for (size_t b = 0; b < used_; ++b) {
-        float nearest = 0;
-        for (size_t i = 0; i < batches_[b].instances.size(); ++i) nearest = i == 0 ? depthOf(batches_[b].instances[i]) : std::min(nearest, depthOf(batches_[b].instances[i]));
+        const auto& instances = batches_[b].instances;
+        float nearest = instances.empty() ? 0 : depthOf(instances[0]);
+        for (const InstanceData& i : instances) nearest = std::min(nearest, depthOf(i));
         opaqueOrder_.push_back({nearest, b});
     }
     std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), NearerFirst);

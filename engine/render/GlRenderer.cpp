@@ -792,17 +792,9 @@ gl::GLuint GlRenderer::SurfaceTextureFor(const Material& material) {
     auto [it, added] = surfaceTextures_.try_emplace(&image);
     if (!added) return it->second.texture;
     it->second.image = material.textureImage;
-    gl_.GenTextures(1, &it->second.texture);
-    gl_.BindTexture(gl::TEXTURE_2D, it->second.texture);
-    gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), image.width, image.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, image.rgba.data());
-    gl_.GenerateMipmap(gl::TEXTURE_2D);
     // The nearest mip level, filtered: blending two levels costs a software rasteriser a
     // second fetch per pixel for a difference the soft textures hardly show.
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR_MIPMAP_NEAREST));
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::REPEAT));
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::REPEAT));
+    it->second.texture = UploadMipmapped(image, gl::LINEAR_MIPMAP_NEAREST, gl::REPEAT);
     textureBytes_ += static_cast<int64_t>(image.width) * image.height * 4 * 4 / 3;  // with its mip chain
     return it->second.texture;
 }
@@ -854,18 +846,24 @@ void GlRenderer::DrawText(const DrawList& list) {
 gl::GLuint GlRenderer::TextureFor(const Sprite& sprite) {
     auto [it, added] = spriteTextures_.try_emplace(&sprite, 0);
     if (!added) return it->second;
-    gl_.GenTextures(1, &it->second);
-    gl_.BindTexture(gl::TEXTURE_2D, it->second);
-    gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), sprite.width, sprite.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, sprite.rgba.data());
     // Icons are drawn well below their size (128 pixels as 40 on a small window): without
     // mipmaps their thin outlines would flicker and break up.
-    gl_.GenerateMipmap(gl::TEXTURE_2D);
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR_MIPMAP_LINEAR));
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    it->second = UploadMipmapped(sprite, gl::LINEAR_MIPMAP_LINEAR, gl::CLAMP_TO_EDGE);
     return it->second;
+}
+
+gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap) {
+    gl::GLuint texture = 0;
+    gl_.GenTextures(1, &texture);
+    gl_.BindTexture(gl::TEXTURE_2D, texture);
+    gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), image.width, image.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, image.rgba.data());
+    gl_.GenerateMipmap(gl::TEXTURE_2D);
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(minFilter));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(wrap));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(wrap));
+    return texture;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

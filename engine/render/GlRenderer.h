@@ -92,6 +92,8 @@ private:
     MeshUniforms FindMeshUniforms(gl::GLuint program);
     void Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data);
     gl::GLuint TextureFor(const Sprite& sprite);
+    // A texture of the picture with its mip chain, filtered and wrapped as given.
+    gl::GLuint UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap);
     void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings);
     void UseMeshProgram(bool shadows, bool soft);
     void ChooseLightFrame();
