@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -11,9 +12,15 @@ namespace rc {
 
 namespace fs = std::filesystem;
 
-AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels == 2 ? 2 : 1), samples_(std::move(samples)) {
-    samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels_));
+AudioClip::AudioClip(std::string name, int channels, std::vector<int16_t> pcm)
+    : name_(std::move(name)), channels_(channels == 2 ? 2 : 1), pcm_(std::move(pcm)) {
+    pcm_.resize(pcm_.size() - pcm_.size() % static_cast<size_t>(channels_));
+}
+
+AudioClip::AudioClip(std::string name, int channels, std::span<const float> samples)
+    : name_(std::move(name)), channels_(channels == 2 ? 2 : 1) {
+    pcm_.resize(samples.size() - samples.size() % static_cast<size_t>(channels_));
+    std::transform(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(pcm_.size()), pcm_.begin(), ToPcm);
 }
 
 namespace {

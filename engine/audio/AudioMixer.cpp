@@ -84,25 +84,53 @@ int AudioMixer::voiceCount() const {
     return static_cast<int>(voices_.size());
 }
 
+namespace {
+
+// Adds frames of a clip, from frame `from` on, to out. The 16-bit scale is folded into the
+// voice's scale (a power of two: the same floats as reading each sample with Sample()), and
+// the layouts get a loop each, so the sound thread's inner loop has no branches.
+void MixRun(const AudioClip& clip, size_t from, int frames, float scale, float* out, int channels) {
+    const int16_t* pcm = clip.pcm().data() + from * static_cast<size_t>(clip.channels());
+    const float k = scale / AudioClip::kFullScale;
+    const auto n = static_cast<size_t>(frames);
+    const auto stride = static_cast<size_t>(channels);
+    if (clip.channels() == 1 && channels == 1) {
+        for (size_t i = 0; i < n; ++i) out[i] += k * static_cast<float>(pcm[i]);
+    } else if (clip.channels() == 1) {
+        // Mono goes to both sides; channels past the second (surround layouts) stay silent.
+        for (size_t i = 0; i < n; ++i) {
+            const float s = k * static_cast<float>(pcm[i]);
+            out[i * stride] += s;
+            out[i * stride + 1] += s;
+        }
+    } else if (channels == 1) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] += k * (static_cast<float>(pcm[2 * i]) + static_cast<float>(pcm[2 * i + 1])) * 0.5f;
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            out[i * stride] += k * static_cast<float>(pcm[2 * i]);
+            out[i * stride + 1] += k * static_cast<float>(pcm[2 * i + 1]);
+        }
+    }
+}
+
+} // namespace
+
 void AudioMixer::MixVoice(const Voice& v, float* out, int frames, int channels) const {
     const AudioClip& clip = *v.def.clip;
     const size_t length = clip.frames();
+    if (length == 0) return;  // a looping empty clip has nothing to wrap to
     const float scale = v.def.volume * v.def.gain * master_;
     size_t pos = v.position;
-    for (int f = 0; f < frames; ++f) {
+    for (int f = 0; f < frames;) {
         if (pos >= length) {
             if (!v.def.loop) return;
             pos = 0;
         }
-        float* frame = out + static_cast<size_t>(f) * channels;
-        if (channels == 1) {
-            frame[0] += scale * (clip.Sample(pos, 0) + clip.Sample(pos, 1)) * 0.5f;
-        } else {
-            // Channels past the second (surround layouts) stay silent.
-            frame[0] += scale * clip.Sample(pos, 0);
-            frame[1] += scale * clip.Sample(pos, 1);
-        }
-        ++pos;
+        const int run = static_cast<int>(std::min(static_cast<size_t>(frames - f), length - pos));
+        MixRun(clip, pos, run, scale, out + static_cast<size_t>(f) * static_cast<size_t>(channels), channels);
+        f += run;
+        pos += static_cast<size_t>(run);
     }
 }
 

@@ -234,10 +234,10 @@ std::shared_ptr<AudioClip> SynthesizeClip(const Json& recipe, std::string name, 
         error = synth.error;
         return nullptr;
     }
-    std::vector<float> samples(*frames);
-    synth.Mix(recipe, samples.data());
-    for (float& s : samples) s = std::clamp(s, -1.f, 1.f);  // layers may add up past full scale
-    return std::make_shared<AudioClip>(std::move(name), 1, std::move(samples));
+    // Layers add up in floats, past full scale too; the clip keeps 16 bits and clips them there.
+    std::vector<float> mixed(*frames);
+    synth.Mix(recipe, mixed.data());
+    return std::make_shared<AudioClip>(std::move(name), 1, mixed);
 }
 
 } // namespace rc

@@ -49,11 +49,11 @@ std::optional<Format> ReadFormat(std::span<const uint8_t> fmt, std::string& erro
 }
 
 // Linear interpolation is plenty for short effects recorded at 22050 or 48000 Hz.
-std::vector<float> Resample(const std::vector<float>& in, int channels, uint32_t rate) {
+std::vector<int16_t> Resample(std::vector<int16_t> in, int channels, uint32_t rate) {
     size_t inFrames = in.size() / channels;
     if (rate == AudioClip::kSampleRate || inFrames == 0) return in;
     size_t outFrames = static_cast<size_t>(std::llround(double(inFrames) * AudioClip::kSampleRate / rate));
-    std::vector<float> out(outFrames * channels);
+    std::vector<int16_t> out(outFrames * channels);
     double step = double(rate) / AudioClip::kSampleRate;
     for (size_t i = 0; i < outFrames; ++i) {
         double src = double(i) * step;
@@ -61,7 +61,8 @@ std::vector<float> Resample(const std::vector<float>& in, int channels, uint32_t
         size_t b = std::min(a + 1, inFrames - 1);
         float t = static_cast<float>(src - double(a));
         for (int c = 0; c < channels; ++c)
-            out[i * channels + c] = in[a * channels + c] * (1 - t) + in[b * channels + c] * t;
+            out[i * channels + c] =
+                AudioClip::ToPcm(AudioClip::FromPcm(in[a * channels + c]) * (1 - t) + AudioClip::FromPcm(in[b * channels + c]) * t);
     }
     return out;
 }
@@ -102,9 +103,9 @@ std::shared_ptr<AudioClip> ReadWav(std::span<const uint8_t> bytes, std::string n
         return nullptr;
     }
     size_t count = data->size() / 2 / format->channels * format->channels;
-    std::vector<float> samples(count);
-    for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(U16(*data, i * 2)) / 32768.f;
-    return std::make_shared<AudioClip>(std::move(name), format->channels, Resample(samples, format->channels, format->rate));
+    std::vector<int16_t> pcm(count);
+    for (size_t i = 0; i < count; ++i) pcm[i] = static_cast<int16_t>(U16(*data, i * 2));
+    return std::make_shared<AudioClip>(std::move(name), format->channels, Resample(std::move(pcm), format->channels, format->rate));
 }
 
 } // namespace rc

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/audio/AudioClip.h"
 #include "tests/support/TestEngine.h"
 
@@ -112,4 +115,55 @@ TEST(ClipLoader, ShippedSoundsAllLoad) {
         ++seen;
     }
     EXPECT_GT(seen, 0);
+}
+
+namespace {
+
+// Clips keep 16-bit samples: what each float becomes, and reads back as.
+struct PcmCase {
+    const char* name;
+    int channels;
+    std::vector<float> samples;
+    std::vector<int16_t> pcm;
+};
+void PrintTo(const PcmCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr float kStep = 1 / AudioClip::kFullScale;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+class ClipPcm : public ::testing::TestWithParam<PcmCase> {};
+
+} // namespace
+
+TEST_P(ClipPcm, StoresSixteenBitsAndReadsThemBack) {
+    const PcmCase& c = GetParam();
+    AudioClip clip("c", c.channels, c.samples);
+    ASSERT_EQ(std::vector<int16_t>(clip.pcm().begin(), clip.pcm().end()), c.pcm);
+    ASSERT_EQ(clip.frames(), c.pcm.size() / static_cast<size_t>(c.channels));
+    for (size_t f = 0; f < clip.frames(); ++f)
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ(clip.Sample(f, ch), static_cast<float>(c.pcm[f * c.channels + (ch < c.channels ? ch : 0)]) / 32768)
+                << "frame " << f << ", channel " << ch;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, ClipPcm,
+    ::testing::Values(PcmCase{"Silence", 1, {0.f, -0.f}, {0, 0}},
+                      PcmCase{"FullScale", 1, {1.f, -1.f}, {32767, -32768}},
+                      PcmCase{"HalfAndQuarterAreExact", 1, {0.5f, -0.25f}, {16384, -8192}},
+                      PcmCase{"PastFullScaleClips", 1, {1.5f, -3.f, kInf, -kInf}, {32767, -32768, 32767, -32768}},
+                      PcmCase{"NanIsSilence", 1, {std::nanf("")}, {0}},
+                      PcmCase{"RoundsToTheNearestStep", 1, {1.4f * kStep, 1.6f * kStep, -1.4f * kStep, -1.6f * kStep, 0.3f * kStep},
+                              {1, 2, -1, -2, 0}},
+                      PcmCase{"HalvesGoToEven", 1, {0.5f * kStep, 1.5f * kStep, 2.5f * kStep, -1.5f * kStep}, {0, 2, 2, -2}},
+                      PcmCase{"StereoStaysInterleaved", 2, {0.5f, -0.25f, 0.25f, -0.5f}, {16384, -8192, 8192, -16384}},
+                      PcmCase{"PartialStereoFrameDropped", 2, {0.5f, -0.5f, 0.25f}, {16384, -16384}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a WAV holds survives the trip through floats unchanged, every one of the 65536 values.
+TEST(ClipPcm, EverySixteenBitValueRoundTrips) {
+    for (int v = -32768; v <= 32767; ++v) {
+        const auto pcm = static_cast<int16_t>(v);
+        ASSERT_EQ(AudioClip::ToPcm(AudioClip::FromPcm(pcm)), pcm);
+    }
 }

@@ -17,6 +17,7 @@ std::shared_ptr<const AudioClip> Constant(size_t frames, float value, int channe
     return std::make_shared<AudioClip>("c", channels, std::move(s));
 }
 
+// Values a 16-bit clip holds exactly, so mixed sums compare equal.
 std::shared_ptr<const AudioClip> Ramp(std::initializer_list<float> values) {
     return std::make_shared<AudioClip>("ramp", 1, std::vector<float>(values));
 }
@@ -55,13 +56,13 @@ INSTANTIATE_TEST_SUITE_P(Audio, MixerSums,
 
 TEST(AudioMixer, VoiceVolumeOwnerGainAndMasterMultiply) {
     AudioMixer m;
-    m.Play({Constant(8, 0.8f), 0.5f, 0.5f, false, 7});
+    m.Play({Constant(8, 0.75f), 0.5f, 0.5f, false, 7});
     m.SetMasterVolume(0.5f);
-    EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.1f);
+    EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.09375f);
     m.SetOwnerGain(7, 1);
-    EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.2f) << "owner gain changes a voice already playing";
+    EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.1875f) << "owner gain changes a voice already playing";
     m.SetOwnerGain(8, 0);
-    EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.2f) << "another owner's gain leaves it alone";
+    EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.1875f) << "another owner's gain leaves it alone";
 }
 
 TEST(AudioMixer, ChannelLayouts) {
@@ -83,9 +84,9 @@ TEST(AudioMixer, ChannelLayouts) {
 
 TEST(AudioMixer, VoiceEndsInsideABufferAndIsGone) {
     AudioMixer m;
-    VoiceId v = m.Play({Ramp({0.1f, 0.2f, 0.3f})});
+    VoiceId v = m.Play({Ramp({0.125f, 0.25f, 0.375f})});
     auto out = MixFrames(m, 5);
-    EXPECT_EQ(out, (std::vector<float>{0.1f, 0.2f, 0.3f, 0, 0}));
+    EXPECT_EQ(out, (std::vector<float>{0.125f, 0.25f, 0.375f, 0, 0}));
     EXPECT_FALSE(m.IsPlaying(v));
     EXPECT_EQ(m.voiceCount(), 0);
     EXPECT_EQ(m.Position(v), std::nullopt);
@@ -93,9 +94,9 @@ TEST(AudioMixer, VoiceEndsInsideABufferAndIsGone) {
 
 TEST(AudioMixer, LoopWrapsAcrossBuffers) {
     AudioMixer m;
-    VoiceId v = m.Play({Ramp({0.1f, 0.2f, 0.3f}), 1, 1, true});
-    EXPECT_EQ(MixFrames(m, 4), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.1f}));
-    EXPECT_EQ(MixFrames(m, 4), (std::vector<float>{0.2f, 0.3f, 0.1f, 0.2f}));
+    VoiceId v = m.Play({Ramp({0.125f, 0.25f, 0.375f}), 1, 1, true});
+    EXPECT_EQ(MixFrames(m, 4), (std::vector<float>{0.125f, 0.25f, 0.375f, 0.125f}));
+    EXPECT_EQ(MixFrames(m, 4), (std::vector<float>{0.25f, 0.375f, 0.125f, 0.25f}));
     EXPECT_TRUE(m.IsPlaying(v));
     m.Advance(3000001);
     EXPECT_EQ(*m.Position(v), 0.0) << "3000003 frames into a 3-frame loop";
@@ -118,14 +119,14 @@ TEST(AudioMixer, AdvanceMovesLikeMix) {
 
 TEST(AudioMixer, PausedVoiceIsSilentAndKeepsItsPlace) {
     AudioMixer m;
-    VoiceId v = m.Play({Ramp({0.1f, 0.2f, 0.3f})});
+    VoiceId v = m.Play({Ramp({0.125f, 0.25f, 0.375f})});
     MixFrames(m, 1);
     m.SetPaused(v, true);
     EXPECT_EQ(MixFrames(m, 2), (std::vector<float>{0, 0}));
     m.Advance(100);
     EXPECT_TRUE(m.IsPlaying(v));
     m.SetPaused(v, false);
-    EXPECT_EQ(MixFrames(m, 2), (std::vector<float>{0.2f, 0.3f}));
+    EXPECT_EQ(MixFrames(m, 2), (std::vector<float>{0.25f, 0.375f}));
 }
 
 TEST(AudioMixer, StopOwnerAndCount) {
@@ -151,6 +152,15 @@ TEST(AudioMixer, DegenerateInput) {
     m.Advance(-5);
     m.SetMasterVolume(7);
     EXPECT_EQ(m.masterVolume(), 1.f);
+}
+
+// A WAV with an empty data chunk makes a clip of no frames; looping it must mix silence
+// (there is no first frame to wrap to) and end, not read past the clip.
+TEST(AudioMixer, LoopingEmptyClipMixesSilenceAndEnds) {
+    AudioMixer m;
+    VoiceId empty = m.Play({std::make_shared<AudioClip>("empty", 2, std::vector<int16_t>{}), 1, 1, true});
+    EXPECT_EQ(MixFrames(m, 3, 2), std::vector<float>(6, 0.f));
+    EXPECT_FALSE(m.IsPlaying(empty));
 }
 
 // The sound card's thread mixes while the game thread starts and stops voices.

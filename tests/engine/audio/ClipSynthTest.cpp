@@ -20,7 +20,7 @@ std::shared_ptr<AudioClip> Synth(const char* recipe, std::string* errorOut = nul
 
 float Peak(const AudioClip& c) {
     float p = 0;
-    for (float s : c.samples()) p = std::max(p, std::abs(s));
+    for (int16_t s : c.pcm()) p = std::max(p, std::abs(AudioClip::FromPcm(s)));
     return p;
 }
 
@@ -42,8 +42,8 @@ TEST_P(SynthRecipes, LengthAndDeterminism) {
     EXPECT_EQ(a->frames(), GetParam().frames);
     EXPECT_EQ(a->channels(), 1);
     EXPECT_EQ(a->name(), "Sounds/T");
-    ASSERT_EQ(a->samples().size(), b->samples().size());
-    EXPECT_TRUE(std::equal(a->samples().begin(), a->samples().end(), b->samples().begin())) << "same recipe, same samples";
+    ASSERT_EQ(a->pcm().size(), b->pcm().size());
+    EXPECT_TRUE(std::equal(a->pcm().begin(), a->pcm().end(), b->pcm().begin())) << "same recipe, same samples";
     EXPECT_LE(Peak(*a), 1.f);
     EXPECT_GT(Peak(*a), 0.f);
 }
@@ -101,14 +101,15 @@ TEST(ClipSynth, NoiseDependsOnItsSeed) {
     auto a = Synth(R"({"wave":"noise","freq":20000,"seconds":0.01,"seed":1})");
     auto b = Synth(R"({"wave":"noise","freq":20000,"seconds":0.01,"seed":2})");
     ASSERT_TRUE(a && b);
-    EXPECT_FALSE(std::equal(a->samples().begin(), a->samples().end(), b->samples().begin()));
+    EXPECT_FALSE(std::equal(a->pcm().begin(), a->pcm().end(), b->pcm().begin()));
 }
 
 TEST(ClipSynth, LayersAreClampedToFullScale) {
     auto clip = Synth(R"({"layers":[{"wave":"square","freq":100,"seconds":0.1,"volume":1,"attack":0,"decay":0},
                                     {"wave":"square","freq":100,"seconds":0.1,"volume":1,"attack":0,"decay":0}]})");
     ASSERT_TRUE(clip);
-    EXPECT_FLOAT_EQ(Peak(*clip), 1.f);
+    EXPECT_EQ(*std::max_element(clip->pcm().begin(), clip->pcm().end()), 32767) << "the 16-bit top";
+    EXPECT_EQ(*std::min_element(clip->pcm().begin(), clip->pcm().end()), -32768);
 }
 
 struct BadRecipe {

@@ -15,7 +15,7 @@ TEST_P(MusicTrack, LoadsAndLastsAMinuteOrMore) {
     ASSERT_NE(clip, nullptr) << (log.Captured().empty() ? "" : log.Captured().back().text);
     EXPECT_GE(clip->length(), 60.f);
     float peak = 0;
-    for (float s : clip->samples()) peak = std::max(peak, std::abs(s));
+    for (int16_t s : clip->pcm()) peak = std::max(peak, std::abs(rc::AudioClip::FromPcm(s)));
     EXPECT_GT(peak, 0.05f);
     EXPECT_LE(peak, 1.f);
 }
