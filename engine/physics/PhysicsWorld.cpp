@@ -51,10 +51,20 @@ std::string NameOf(ShapeKind kind, const std::string& object) {
     return std::string(type) + " on '" + object + "'";
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB written
+// through at start-up. A course touches about 20 pairs at once and the 200-ball benchmark a few
+// hundred; past the pools Bullet takes each one from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Log& log)
-    : log_(log), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    : log_(log), config_(PoolSizes()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     world_.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity every step
 }
