@@ -26,15 +26,15 @@ public:
     AudioClip(std::string name, int channels, std::span<const float> samples);
 
     // Rounded to the nearest step (halves to even); past full scale clips to the 16-bit range,
-    // NaN is silence. Plain float steps the compiler can run over a whole buffer at once: a
-    // minute of music is converted in a few milliseconds, with no lrint call per sample.
+    // NaN is silence. Float rounding does it rather than an lrint call per sample: a minute of
+    // music is millions of them.
     static int16_t ToPcm(float sample) {
-        float scaled = sample * kFullScale;
-        scaled = scaled < -kFullScale ? -kFullScale : scaled;  // NaN fails both tests and stays NaN
-        scaled = scaled > kFullScale - 1 ? kFullScale - 1 : scaled;
-        // Adding and taking away 1.5 * 2^23 leaves no fraction bits: float rounding does the work.
-        const float rounded = (scaled + 12582912.f) - 12582912.f;
-        return scaled == scaled ? static_cast<int16_t>(rounded) : int16_t{0};
+        const float scaled = sample * kFullScale;
+        if (scaled > -kFullScale && scaled < kFullScale - 1)  // nearly always; false for NaN
+            // Adding and taking away 1.5 * 2^23 leaves no fraction bits: float rounding does the work.
+            return static_cast<int16_t>((scaled + 12582912.f) - 12582912.f);
+        if (scaled >= kFullScale - 1) return 32767;
+        return scaled <= -kFullScale ? int16_t{-32768} : int16_t{0};
     }
     static float FromPcm(int16_t pcm) { return static_cast<float>(pcm) * (1 / kFullScale); }
 

@@ -49,9 +49,99 @@ struct Envelope {
     }
 };
 
+// A tone where it sounds in the clip, and how far it has been rendered. It renders in pieces
+// that continue one another, each sample worked out exactly as in one go.
+class ToneVoice {
+public:
+    size_t start = 0, end = 0;  // frames of the clip
+
+    ToneVoice(const Tone& t, size_t at, size_t frames) : start(at), end(at + frames), tone_(t), env_(t, frames) {
+        wave_ = t.wave == "sine"       ? Wave::Sine
+                : t.wave == "square"   ? Wave::Square
+                : t.wave == "saw"      ? Wave::Saw
+                : t.wave == "triangle" ? Wave::Triangle
+                                       : Wave::Noise;
+        if (wave_ == Wave::Sine && t.freq == t.freqEnd) {
+            wave_ = Wave::SteadySine;
+            const double step = 2 * std::numbers::pi * t.freq / AudioClip::kSampleRate;
+            twiceCos_ = 2 * std::cos(step);
+            previous_ = -std::sin(step);
+        }
+        rng_ = t.seed * 2654435761u ^ 0x9E3779B9u;  // xorshift needs a non-zero state
+        if (rng_ == 0) rng_ = 1;
+        held_ = NextNoise(rng_);
+        sweepPerSample_ = (t.freqEnd - t.freq) / double(frames);
+    }
+
+    // Adds the next count samples of the tone to out. The state lives in locals meanwhile: out
+    // is a float*, so the compiler would otherwise reload the members after every store.
+    void Render(float* out, size_t count) {
+        size_t i = i_;
+        const double volume = tone_.volume;
+        const Envelope env = env_;
+        if (wave_ == Wave::SteadySine) {
+            double previous = previous_, current = current_;
+            const double twiceCos = twiceCos_;
+            // A steady sine by the rotation recurrence sin((i+1)w) = 2cos(w) sin(iw) - sin((i-1)w):
+            // no sin() per sample, and most music notes are steady.
+            for (size_t k = 0; k < count; ++k, ++i) {
+                out[k] += static_cast<float>(volume * env.At(i) * current);
+                double next = twiceCos * current - previous;
+                previous = current;
+                current = next;
+            }
+            previous_ = previous;
+            current_ = current;
+            i_ = i;
+            return;
+        }
+        const double rate = AudioClip::kSampleRate, freq = tone_.freq, sweepPerSample = sweepPerSample_;
+        const Wave wave = wave_;
+        double phase = phase_;
+        float held = held_;
+        uint32_t rng = rng_;
+        for (size_t k = 0; k < count; ++k, ++i) {
+            double frac = phase - std::floor(phase);
+            float v = 0;
+            if (wave == Wave::Sine) v = static_cast<float>(std::sin(2 * std::numbers::pi * frac));
+            else if (wave == Wave::Square) v = frac < 0.5 ? 1.f : -1.f;
+            else if (wave == Wave::Saw) v = static_cast<float>(2 * frac - 1);
+            else if (wave == Wave::Triangle) v = static_cast<float>(1 - 4 * std::abs(frac - 0.5));
+            else v = held;
+            double nextPhase = phase + (freq + sweepPerSample * double(i)) / rate;
+            if (wave == Wave::Noise && std::floor(nextPhase) != std::floor(phase)) held = NextNoise(rng);
+            phase = nextPhase;
+            out[k] += static_cast<float>(volume * env.At(i) * v);
+        }
+        phase_ = phase;
+        held_ = held;
+        rng_ = rng;
+        i_ = i;
+    }
+
+private:
+    // The wave is told once, not per sample: minute-long tracks have millions of samples.
+    enum class Wave { SteadySine, Sine, Square, Saw, Triangle, Noise };
+
+    static float NextNoise(uint32_t& rng) {
+        rng ^= rng << 13;
+        rng ^= rng >> 17;
+        rng ^= rng << 5;
+        return static_cast<float>(rng) / 2147483648.f - 1;
+    }
+
+    Tone tone_;
+    Envelope env_;
+    Wave wave_ = Wave::Sine;
+    size_t i_ = 0;  // samples rendered
+    double phase_ = 0, sweepPerSample_ = 0;
+    double twiceCos_ = 0, previous_ = 0, current_ = 0;
+    uint32_t rng_ = 1;
+    float held_ = 0;
+};
+
 // Two passes: Measure checks the whole recipe and tells its length before anything is
-// rendered, then Mix adds every tone straight into one buffer, so a minute-long track costs
-// no copies of its parts.
+// rendered, then Place lists every tone where it starts.
 class Synth {
 public:
     std::string error;
@@ -66,19 +156,23 @@ public:
         return FramesOf(tone->seconds);
     }
 
-    // Adds a measured recipe's samples to out, which holds at least its length; returns that length.
-    size_t Mix(const Json& r, float* out) {
+    // Appends the tones of a measured recipe that starts at frame start, in the recipe's own
+    // order (the order their samples are summed in); returns its length.
+    size_t Place(const Json& r, size_t start, std::vector<ToneVoice>& voices) {
         for (const char* key : {"layers", "notes"}) {
             if (!r.contains(key)) continue;
             const bool layered = std::string_view(key) == "layers";
             size_t length = 0;
             for (const Json& part : r[key]) {
-                size_t partLength = Mix(part, layered ? out : out + length);
+                size_t partLength = Place(part, layered ? start : start + length, voices);
                 length = layered ? std::max(length, partLength) : length + partLength;
             }
             return length;
         }
-        return Generate(*ReadTone(r, {}), out);
+        const Tone tone = *ReadTone(r, {});
+        const size_t frames = FramesOf(tone.seconds);
+        if (tone.wave != "rest") voices.emplace_back(tone, start, frames);
+        return frames;
     }
 
     // Seconds of tones a recipe renders, each layer counted, read before anything is rendered.
@@ -162,64 +256,36 @@ private:
         }
         return t;
     }
-
-    // A steady sine by the rotation recurrence sin((i+1)w) = 2cos(w) sin(iw) - sin((i-1)w):
-    // no sin() per sample, and most music notes are steady.
-    static void SteadySine(const Tone& t, const Envelope& env, float* out) {
-        const double step = 2 * std::numbers::pi * t.freq / AudioClip::kSampleRate;
-        const double twiceCos = 2 * std::cos(step);
-        double previous = -std::sin(step), current = 0;
-        for (size_t i = 0; i < env.frames; ++i) {
-            out[i] += static_cast<float>(t.volume * env.At(i) * current);
-            double next = twiceCos * current - previous;
-            previous = current;
-            current = next;
-        }
-    }
-
-    static size_t Generate(const Tone& t, float* out) {
-        const size_t n = FramesOf(t.seconds);
-        if (t.wave == "rest") return n;
-        const Envelope env(t, n);
-        if (t.wave == "sine" && t.freq == t.freqEnd) {
-            SteadySine(t, env, out);
-            return n;
-        }
-        uint32_t rng = t.seed * 2654435761u ^ 0x9E3779B9u;  // xorshift needs a non-zero state
-        if (rng == 0) rng = 1;
-        auto next = [&rng] {
-            rng ^= rng << 13;
-            rng ^= rng >> 17;
-            rng ^= rng << 5;
-            return static_cast<float>(rng) / 2147483648.f - 1;
-        };
-        float held = next();
-        double phase = 0;
-        // The wave is told once, not per sample: minute-long tracks have millions of samples.
-        enum class Wave { Sine, Square, Saw, Triangle, Other };
-        const Wave wave = t.wave == "sine"     ? Wave::Sine
-                          : t.wave == "square" ? Wave::Square
-                          : t.wave == "saw"    ? Wave::Saw
-                          : t.wave == "triangle" ? Wave::Triangle
-                                                 : Wave::Other;
-        const double rate = AudioClip::kSampleRate;
-        const double sweepPerSample = (t.freqEnd - t.freq) / double(n);
-        for (size_t i = 0; i < n; ++i) {
-            double frac = phase - std::floor(phase);
-            float v = 0;
-            if (wave == Wave::Sine) v = static_cast<float>(std::sin(2 * std::numbers::pi * frac));
-            else if (wave == Wave::Square) v = frac < 0.5 ? 1.f : -1.f;
-            else if (wave == Wave::Saw) v = static_cast<float>(2 * frac - 1);
-            else if (wave == Wave::Triangle) v = static_cast<float>(1 - 4 * std::abs(frac - 0.5));
-            else v = held;
-            double nextPhase = phase + (t.freq + sweepPerSample * double(i)) / rate;
-            if (wave == Wave::Other && std::floor(nextPhase) != std::floor(phase)) held = next();
-            phase = nextPhase;
-            out[i] += static_cast<float>(t.volume * env.At(i) * v);
-        }
-        return n;
-    }
 };
+
+// Renders block by block: the sounding tones add up in floats (past full scale too) in a block
+// that stays in the cache, and only the 16-bit result, clipped there, is kept. A minute of
+// music never needs a float buffer of its whole length.
+std::vector<int16_t> Render(std::vector<ToneVoice>& voices, size_t frames) {
+    constexpr size_t kBlock = 4096;
+    std::vector<size_t> byStart(voices.size());
+    for (size_t i = 0; i < byStart.size(); ++i) byStart[i] = i;
+    std::stable_sort(byStart.begin(), byStart.end(), [&](size_t a, size_t b) { return voices[a].start < voices[b].start; });
+    std::vector<size_t> sounding;  // in recipe order, so every sample sums its tones in that order
+    std::vector<float> block(kBlock);
+    std::vector<int16_t> pcm(frames);
+    size_t next = 0;
+    for (size_t from = 0; from < frames; from += kBlock) {
+        const size_t to = std::min(frames, from + kBlock);
+        for (; next < byStart.size() && voices[byStart[next]].start < to; ++next)
+            sounding.insert(std::lower_bound(sounding.begin(), sounding.end(), byStart[next]), byStart[next]);
+        std::fill(block.begin(), block.end(), 0.f);
+        for (size_t v : sounding) {
+            ToneVoice& voice = voices[v];
+            const size_t lo = std::max(from, voice.start), hi = std::min(to, voice.end);
+            if (lo < hi) voice.Render(block.data() + (lo - from), hi - lo);
+        }
+        std::erase_if(sounding, [&](size_t v) { return voices[v].end <= to; });
+        std::transform(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(to - from), pcm.begin() + static_cast<std::ptrdiff_t>(from),
+                       AudioClip::ToPcm);
+    }
+    return pcm;
+}
 
 } // namespace
 
@@ -234,10 +300,9 @@ std::shared_ptr<AudioClip> SynthesizeClip(const Json& recipe, std::string name, 
         error = synth.error;
         return nullptr;
     }
-    // Layers add up in floats, past full scale too; the clip keeps 16 bits and clips them there.
-    std::vector<float> mixed(*frames);
-    synth.Mix(recipe, mixed.data());
-    return std::make_shared<AudioClip>(std::move(name), 1, mixed);
+    std::vector<ToneVoice> voices;
+    synth.Place(recipe, 0, voices);
+    return std::make_shared<AudioClip>(std::move(name), 1, Render(voices, *frames));
 }
 
 } // namespace rc

@@ -198,3 +198,22 @@ INSTANTIATE_TEST_SUITE_P(
                       HeavyRecipe{"NestedLayersOfLongTones", Layers(16, Layers(16, Layers(16, R"({"seconds":30})"))),
                                   "/synth: renders more than 1200 seconds of tones in all"}),
     [](const auto& info) { return info.param.name; });
+
+// Tones render piece by piece; a long sine under a saw that starts late must still read as
+// one unbroken wave each, everywhere, the pieces' joins included.
+TEST(ClipSynth, LayeredTonesStayUnbrokenOverTheWholeClip) {
+    auto clip = Synth(R"({"layers":[
+        {"notes":[{"wave":"rest","seconds":0.05},{"wave":"saw","freq":441,"seconds":0.3,"attack":0,"decay":0,"volume":0.5}]},
+        {"wave":"sine","freq":441,"seconds":0.4,"attack":0,"decay":0,"volume":0.25}]})");
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->frames(), 17640u);
+    const size_t sawFrom = 2205, sawTo = 2205 + 13230;
+    for (size_t i = 0; i < clip->frames(); ++i) {
+        double expected = 0.25 * std::sin(2 * 3.14159265358979 * double(i % 100) / 100);
+        if (i >= sawFrom && i < sawTo) expected += 0.5 * (2 * double((i - sawFrom) % 100) / 100 - 1);
+        // A saw's step lands within a sample of where it is due, after 130 periods of summing.
+        const bool atSawStep = i >= sawFrom && i < sawTo && ((i - sawFrom) % 100 == 0 || (i - sawFrom) % 100 == 99);
+        if (atSawStep) continue;
+        ASSERT_NEAR(clip->Sample(i, 0), expected, 0.001) << "frame " << i;
+    }
+}
