@@ -32,13 +32,41 @@ void EmptyBatches(std::vector<DrawBatch>& batches, size_t& used) {
 
 } // namespace
 
-void DrawList::Build(Engine& engine, const Camera* camera) {
+DrawList::DrawList() {
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) primitiveBounds_[static_cast<size_t>(i)] = BoundsOf(MeshFactory::Create(static_cast<PrimitiveMesh>(i)));
+}
+
+DrawList::Bounds DrawList::BoundsOf(const Mesh& mesh) {
+    Bounds b;
+    b.center = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    for (const MeshVertex& v : mesh.vertices) b.radius = std::max(b.radius, glm::length(v.position - b.center));
+    return b;
+}
+
+const DrawList::Bounds& DrawList::ContentBounds(const std::shared_ptr<const Mesh>& mesh) {
+    if (contentBounds_.size() > kMaxKeys) contentBounds_.clear();
+    auto [it, added] = contentBounds_.try_emplace(mesh.get());
+    if (added) it->second = {mesh, BoundsOf(*mesh)};
+    return it->second.bounds;
+}
+
+bool DrawList::InView(const MeshRenderer& mr, const Mat4& world) {
+    const Bounds& local = mr.contentMesh() ? ContentBounds(mr.contentMesh()) : primitiveBounds_[static_cast<size_t>(mr.primitive())];
+    const Vec3 center = Vec3(world * Vec4(local.center, 1));
+    const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    return frustum_.Touches(center, local.radius * scale);
+}
+
+void DrawList::Build(Engine& engine, const Camera* camera, float aspect) {
     EmptyBatches(batches_, used_);
     EmptyBatches(sorted_, sortedUsed_);
     EmptyBatches(blended_, blendedUsed_);
     blendedItems_.clear();
     hasView_ = camera != nullptr;
     view_ = camera ? camera->view() : Mat4(1);
+    cull_ = camera && aspect > 0;
+    if (cull_) frustum_ = ViewFrustum::FromViewProjection(camera->projection(aspect) * view_);
+    culled_ = 0;
     engine_ = &engine;
     ++frame_;
     if (index_.size() > kMaxKeys) index_.clear();
@@ -102,6 +130,10 @@ void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
 void DrawList::AddMesh(const MeshRenderer& mr, const Mat4& world) {
     const Material* material = mr.material.get();
     if (material && !material->textureError.empty()) ReportTexture(*engine_, *material);
+    if (cull_ && !InView(mr, world)) {
+        ++culled_;
+        return;
+    }
     const Color color = mr.drawColor();
     if (color.w >= 1) {
         BatchFor(mr.primitive(), mr.contentMesh(), material).instances.push_back({world, color});
@@ -271,6 +303,7 @@ const Sprite* DrawList::SpriteOf(const Image& image) const {
 RenderStats DrawList::stats() const {
     RenderStats s;
     s.blendedBatches = static_cast<int>(blendedUsed_);
+    s.culled = culled_;
     s.batches = static_cast<int>(used_ + blendedUsed_);
     for (const DrawBatch& b : batches()) s.instances += static_cast<int>(b.instances.size());
     for (const DrawBatch& b : blended()) s.instances += static_cast<int>(b.instances.size());

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/ShadowCasters.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/ViewFrustum.h"
 
 namespace rc {
 
@@ -51,14 +53,17 @@ struct RenderStats {
     int labels = 0;    // texts with something to show
     int uiImages = 0;
     int blendedBatches = 0;  // of batches: drawn after the opaque ones, back to front
+    int culled = 0;          // mesh instances left out, wholly outside the view
 };
 
 // The frame's drawing, gathered from the active objects: mesh batches, particle billboards
 // and labels. Kept between frames so the vectors keep their memory.
 class DrawList {
 public:
-    // Particles face the camera (none: they face -z).
-    void Build(Engine& engine, const Camera* camera);
+    DrawList();
+    // Particles face the camera (none: they face -z). With the view's aspect (width over
+    // height) meshes wholly outside the camera's view are left out; without (0), none are.
+    void Build(Engine& engine, const Camera* camera, float aspect = 0);
 
     // Opaque, nearest first along the camera's view (by each batch's nearest instance, and the
     // instances within a batch likewise), so hidden surfaces fail the depth test early.
@@ -104,6 +109,14 @@ private:
     void AddParticles(const ParticleSystem& ps);
     void LoadSprite(Engine& engine, const GameObject& go, const Image& image);
     void AddMesh(const MeshRenderer& mr, const Mat4& world);
+    // A sphere around a mesh, in its own space.
+    struct Bounds {
+        Vec3 center{0};
+        float radius = 0;
+    };
+    static Bounds BoundsOf(const Mesh& mesh);
+    const Bounds& ContentBounds(const std::shared_ptr<const Mesh>& mesh);
+    bool InView(const MeshRenderer& mr, const Mat4& world);
     void SortOpaque();
     void SortBlended();
     void ReportTexture(Engine& engine, const Material& material);
@@ -111,6 +124,16 @@ private:
     void LoadFonts(Engine& engine, const GameObject& go, const Text& text);
     DrawBatch& BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material);
 
+    std::array<Bounds, kPrimitiveMeshCount> primitiveBounds_{};
+    // Content meshes' bounds; holding each mesh keeps its address from being reused while keyed by it.
+    struct ContentBoundsEntry {
+        std::shared_ptr<const Mesh> mesh;
+        Bounds bounds;
+    };
+    std::unordered_map<const Mesh*, ContentBoundsEntry> contentBounds_;
+    bool cull_ = false;
+    ViewFrustum frustum_;
+    int culled_ = 0;
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's
     size_t used_ = 0;
     // Batch keys met so far, with the frame that last used each and its batch then. Kept

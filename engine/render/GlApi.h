@@ -75,6 +75,9 @@ inline constexpr GLenum NONE = 0;
 inline constexpr GLenum FRONT = 0x0404;
 inline constexpr GLenum POLYGON_OFFSET_FILL = 0x8037;
 inline constexpr GLenum TEXTURE1 = 0x84C1;
+// The scaled 3D view: drawn into a texture (with a depth renderbuffer), then stretched onto the window.
+inline constexpr GLenum RENDERBUFFER = 0x8D41;
+inline constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
 
 // name, return type, parameters
 #define RC_GL_FUNCTIONS(X)                                                                                  \
@@ -139,7 +142,12 @@ inline constexpr GLenum TEXTURE1 = 0x84C1;
     X(CheckFramebufferStatus, GLenum, (GLenum))                                                            \
     X(DrawBuffers, void, (GLsizei, const GLenum*))                                                         \
     X(CullFace, void, (GLenum))                                                                            \
-    X(PolygonOffset, void, (GLfloat, GLfloat))
+    X(PolygonOffset, void, (GLfloat, GLfloat))                                                             \
+    X(GenRenderbuffers, void, (GLsizei, GLuint*))                                                          \
+    X(BindRenderbuffer, void, (GLenum, GLuint))                                                            \
+    X(RenderbufferStorage, void, (GLenum, GLenum, GLsizei, GLsizei))                                       \
+    X(DeleteRenderbuffers, void, (GLsizei, const GLuint*))                                                 \
+    X(FramebufferRenderbuffer, void, (GLenum, GLenum, GLenum, GLuint))
 
 // The loaded entry points: api.DrawArrays(...).
 struct Api {

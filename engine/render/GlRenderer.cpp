@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GlslDialect.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/ui/UiSystem.h"
@@ -19,9 +21,11 @@ namespace rc {
 
 namespace {
 
-// The mesh shaders come in three builds: with SHADOWS defined they look the sun's shadow map
-// up (four times with SOFT_SHADOWS); without, they carry none of it (a software rasteriser
-// pays for the lookups on every pixel even behind a branch that is never taken).
+// The mesh shaders come in a build for each way a surface is drawn, because a software
+// rasteriser pays for every lookup and power on every pixel even behind a branch that is never
+// taken. With SHADOWS defined they look the sun's shadow map up (four times with
+// SOFT_SHADOWS); with TEXTURED they read the material's picture; with SPECULAR they add the
+// sun's highlight.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -31,10 +35,16 @@ layout(location = 7) in vec2 a_uv;
 uniform mat4 u_viewProj;
 uniform vec2 u_tiling;
 uniform float u_boxUv;
+uniform vec4 u_depthRow;     // the view matrix's row that gives a point's depth ahead of the camera
 out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 out vec3 v_world;
+out float v_depth;
+#ifndef SPECULAR
+uniform vec3 u_sunDirection;
+out float v_facing;
+#endif
 #ifdef SHADOWS
 uniform mat4 u_lightViewProj;
 uniform float u_normalOffset;
@@ -51,11 +61,23 @@ vec2 BoxUv() {
     return p.xy;
 }
 void main() {
-    v_normal = transpose(inverse(mat3(a_model))) * a_normal;
+    // The normal matrix up to a factor, which normalising takes out: the cofactors of the
+    // model's 3x3, signed by its determinant so a mirrored object's normals still point out.
+    // An inverse for every vertex would cost a software rasteriser several times as much.
+    mat3 m = mat3(a_model);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    v_normal = cofactors * a_normal * sign(dot(m[0], cofactors[0]));
     v_color = a_color;
     v_uv = (u_boxUv > 0.5 ? BoxUv() : a_uv) * u_tiling;
     vec4 world = a_model * vec4(a_position, 1.0);
     v_world = world.xyz;
+    // Depth is linear in the position, so interpolated it is exact at every pixel.
+    v_depth = dot(u_depthRow, world);
+#ifndef SPECULAR
+    // Without a highlight only the sun's angle needs the normal. On a flat face it is the
+    // same at every pixel, so it is worked out at the corners.
+    v_facing = dot(normalize(v_normal), -u_sunDirection);
+#endif
 #ifdef SHADOWS
     // Looked up a little off the surface, along its normal: a face never shadows itself.
     v_shadowPos = u_lightViewProj * vec4(world.xyz + normalize(v_normal) * u_normalOffset, 1.0);
@@ -66,12 +88,11 @@ void main() {
 
 // The light on a surface: the sun's shadow and the distance fog.
 const char* kLightingFragment = R"(
-uniform vec4 u_depthRow;     // the view matrix's row that gives a point's depth ahead of the camera
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;     // depth from the camera in metres: no fog, all fog
-in vec3 v_world;
+in float v_depth;
 // Depth, not distance: it is what the fog and the shadows' reach are measured in.
-float ViewDepth() { return dot(u_depthRow, vec4(v_world, 1.0)); }
+float ViewDepth() { return v_depth; }
 #ifdef SHADOWS
 uniform sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;  // one texel of the map, in map coordinates
@@ -101,77 +122,94 @@ vec3 Fog(vec3 color) { return mix(color, u_fogColor, smoothstep(u_fogRange.x, u_
 )";
 
 const char* kMeshFragmentMain = R"(
-in vec3 v_normal;
 in vec4 v_color;
-in vec2 v_uv;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
 uniform float u_unlit;
+uniform vec3 u_emission;
+out vec4 o_color;
+#ifdef TEXTURED
+in vec2 v_uv;
 uniform sampler2D u_texture;
-uniform float u_textured;
+#endif
+#ifdef SPECULAR
+in vec3 v_normal;
+in vec3 v_world;
 uniform float u_specular;
 uniform float u_shininess;
-uniform vec3 u_emission;
 uniform vec3 u_cameraPosition;
-out vec4 o_color;
-// The surface: base colour times texture (alpha included), before any light.
-vec4 SurfaceColor() {
-    vec4 base = v_color;
-    if (u_textured > 0.5) base *= texture(u_texture, v_uv);
-    return base;
-}
 // Blinn-Phong highlight of the sun on the surface.
 vec3 Highlight(vec3 n) {
-    if (u_specular <= 0.0) return vec3(0.0);
     vec3 toEye = normalize(u_cameraPosition - v_world);
     vec3 halfway = normalize(toEye - u_sunDirection);
     float facing = step(0.0, dot(n, -u_sunDirection));
     return u_sunColor * (u_specular * facing * pow(max(dot(n, halfway), 0.0), u_shininess));
 }
+#else
+in float v_facing;
+#endif
+// The surface: base colour times texture (alpha included), before any light.
+vec4 SurfaceColor() {
+#ifdef TEXTURED
+    return v_color * texture(u_texture, v_uv);
+#else
+    return v_color;
+#endif
+}
 void main() {
+#ifdef SPECULAR
     vec3 n = normalize(v_normal);
+    float facing = dot(n, -u_sunDirection);
+#else
+    float facing = v_facing;
+#endif
     vec4 base = SurfaceColor();
     // What lies in the sun's shadow keeps only the ambient light: no diffuse, no highlight.
     // A face turned away from the sun gets neither anyway, so it skips the map's lookups.
-    float facing = dot(n, -u_sunDirection);
     float sun = facing > 0.0 ? SunShadow() : 0.0;
     float diffuse = max(facing, 0.0) * sun;
-    vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse) + Highlight(n) * sun + u_emission;
+    vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse) + u_emission;
+#ifdef SPECULAR
+    lit += Highlight(n) * sun;
+#endif
     o_color = vec4(Fog(mix(lit, base.rgb, u_unlit)), base.a);
 }
 )";
 
 // A triangle that covers the screen, from gl_VertexID alone.
-const char* kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+const char* kSkyVertex = R"(
+uniform mat4 u_inverseViewProj;
+out vec4 v_far;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    // The far point seen through this corner. It is linear across the screen, so the pixels
+    // get it interpolated instead of a matrix product each.
+    v_far = u_inverseViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inverseViewProj;
+// Built with SUN, MOON or both (for a look between day and night): a software rasteriser pays
+// for the body that is not in the sky as much as for the one that is.
+const char* kSkyFragment = R"(
+in vec4 v_far;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform float u_exposure;
+out vec4 o_color;
+#if defined(SUN) && defined(MOON)
+uniform float u_night;
+float NightWeight() { return u_night; }
+#elif defined(MOON)
+float NightWeight() { return 1.0; }
+#else
+float NightWeight() { return 0.0; }
+#endif
+#ifdef SUN
 uniform vec3 u_toSun;
 uniform vec3 u_sunColor;
-uniform vec3 u_toMoon;
-uniform float u_night;
-out vec4 o_color;
-void main() {
-    vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
-    // Above the horizon its colour thins into the zenith's. Below it (the course floats in the
-    // air) the horizon's colour, which is the fog's, so far fogged track meets it without a
-    // seam, deepens into a haze of both colours that reads as air far beneath, not as ground.
-    vec3 below = mix(u_horizon, u_zenith, 0.45) * 0.88;
-    vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y)) : mix(u_horizon, below, smoothstep(0.0, 0.7, -dir.y));
-    vec3 color = sky * u_exposure;
+vec3 Sun(vec3 dir) {
     // Powers by repeated squaring: a software rasteriser pays dearly for pow() on every pixel.
     float s = max(dot(dir, u_toSun), 0.0);
     float s4 = s * s;
@@ -184,20 +222,40 @@ void main() {
     s256 *= s256;
     float sunDisc = smoothstep(0.99955, 0.99975, s);
     vec3 sunGlow = u_sunColor * (s256 * 0.6 + s32 * 0.22 + s4 * 0.06);
-    color += (1.0 - u_night) * (sunGlow + vec3(1.0, 0.96, 0.86) * sunDisc * 1.5);
+    return sunGlow + vec3(1.0, 0.96, 0.86) * sunDisc * 1.5;
+}
+#endif
+#ifdef MOON
+uniform vec3 u_toMoon;
+vec3 Moon(vec3 dir) {
     float m = max(dot(dir, u_toMoon), 0.0);
     float moonDisc = smoothstep(0.99935, 0.99955, m);
     float m256 = m * m;
     for (int i = 0; i < 7; ++i) m256 *= m256;
     // A faint limb darkening and a pale halo make the disc read as a body, not a hole.
     float limb = clamp((m - 0.99935) / 0.00065, 0.0, 1.0);
-    vec3 moon = vec3(0.86, 0.9, 1.0) * moonDisc * (0.75 + 0.25 * sqrt(limb)) + vec3(0.5, 0.58, 0.8) * m256 * 0.25;
-    color += u_night * moon;
+    return vec3(0.86, 0.9, 1.0) * moonDisc * (0.75 + 0.25 * sqrt(limb)) + vec3(0.5, 0.58, 0.8) * m256 * 0.25;
+}
+#endif
+void main() {
+    vec3 dir = normalize(v_far.xyz / v_far.w);
+    // Above the horizon its colour thins into the zenith's. Below it (the course floats in the
+    // air) the horizon's colour, which is the fog's, so far fogged track meets it without a
+    // seam, deepens into a haze of both colours that reads as air far beneath, not as ground.
+    vec3 below = mix(u_horizon, u_zenith, 0.45) * 0.88;
+    vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y)) : mix(u_horizon, below, smoothstep(0.0, 0.7, -dir.y));
+    vec3 color = sky * u_exposure;
+#ifdef SUN
+    color += (1.0 - NightWeight()) * Sun(dir);
+#endif
+#ifdef MOON
+    color += NightWeight() * Moon(dir);
+#endif
     o_color = vec4(color, 1.0);
 }
 )";
 
-const char* kTextVertex = R"(#version 330 core
+const char* kTextVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -211,16 +269,20 @@ void main() {
 }
 )";
 
-const char* kTextFragment = R"(#version 330 core
+// Built with SPRITE for pictures: a full colour picture, tinted. Without, for text: the font
+// atlas holds coverage in red.
+const char* kTextFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_atlas;
-uniform float u_sprite;
 out vec4 o_color;
 void main() {
     vec4 texel = texture(u_atlas, v_uv);
-    // The font atlas holds coverage in red; a sprite is a full colour picture, tinted.
-    o_color = u_sprite > 0.5 ? v_color * texel : vec4(v_color.rgb, v_color.a * texel.x);
+#ifdef SPRITE
+    o_color = v_color * texel;
+#else
+    o_color = vec4(v_color.rgb, v_color.a * texel.x);
+#endif
 }
 )";
 
@@ -238,20 +300,37 @@ const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-enum class ShadowBuild { None, Hard, Soft };
-
-std::string MeshSource(const char* body, ShadowBuild build) {
-    std::string source = "#version 330 core\n";
-    if (build != ShadowBuild::None) source += "#define SHADOWS 1\n";
-    if (build == ShadowBuild::Soft) source += "#define SOFT_SHADOWS 1\n";
-    return source + body;
+// The scaled 3D view stretched over the window, filtered.
+const char* kPresentVertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
+)";
 
-std::string MeshFragmentSource(ShadowBuild build) { return MeshSource(kLightingFragment, build) + kMeshFragmentMain; }
+const char* kPresentFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_scene;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_scene, v_uv).rgb, 1.0); }
+)";
+
+constexpr const char* kVersion = "#version 330 core\n";
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 } // namespace
+
+std::string GlRenderer::MeshDefines(MeshBuild build) {
+    std::string source = kVersion;
+    if (build.shadow != ShadowBuild::None) source += "#define SHADOWS 1\n";
+    if (build.shadow == ShadowBuild::Soft) source += "#define SOFT_SHADOWS 1\n";
+    if (build.textured) source += "#define TEXTURED 1\n";
+    if (build.specular) source += "#define SPECULAR 1\n";
+    return source;
+}
 
 GlRenderer::GlRenderer(Log& log, void* (*getProc)(const char*), std::shared_ptr<const FontAtlas> font) : log_(log) {
     std::string error;
@@ -309,6 +388,7 @@ void GlRenderer::ReleaseGpu() {
     textBytes_ = 0;
     shadowFramebuffer_ = shadowTexture_ = 0;
     shadowTextureSize_ = 0;
+    scene_ = {};
     gpuBuilt_ = false;
 }
 
@@ -390,16 +470,21 @@ GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh) {
 }
 
 bool GlRenderer::BuildGpu() {
-    programs_.mesh = Compile(MeshSource(kMeshVertex, ShadowBuild::None).c_str(), MeshFragmentSource(ShadowBuild::None).c_str(), "mesh");
-    programs_.shadowedMesh =
-        Compile(MeshSource(kMeshVertex, ShadowBuild::Hard).c_str(), MeshFragmentSource(ShadowBuild::Hard).c_str(), "shadowed mesh");
-    programs_.softShadowedMesh =
-        Compile(MeshSource(kMeshVertex, ShadowBuild::Soft).c_str(), MeshFragmentSource(ShadowBuild::Soft).c_str(), "soft-shadowed mesh");
-    programs_.sky = Compile(kSkyVertex, kSkyFragment, "sky");
-    programs_.text = Compile(kTextVertex, kTextFragment, "text");
+    // The plainest builds are made now: each of the others falls back on them if it fails.
+    // The others are made the first frame that needs them, so the driver holds only those
+    // a scene uses.
+    const bool plain = CompileMeshBuild(0) && CompileSkyBuild(SkyBuild::Day);
+    for (bool sprite : {false, true}) {
+        const std::string defines = std::string(kVersion) + (sprite ? "#define SPRITE 1\n" : "");
+        UiProgram& ui = programs_.ui[sprite ? 1 : 0];
+        ui.program = Compile((defines + kTextVertex).c_str(), (defines + kTextFragment).c_str(), sprite ? "sprite" : "text");
+        ui.screen = gl_.GetUniformLocation(ui.program, "u_screen");
+        ui.atlas = gl_.GetUniformLocation(ui.program, "u_atlas");
+    }
     programs_.shadow = Compile(kShadowVertex, kShadowFragment, "shadow");
+    programs_.present = Compile(kPresentVertex, kPresentFragment, "scene");
     gpuBuilt_ = true;
-    if (!programs_.mesh || !programs_.shadowedMesh || !programs_.softShadowedMesh || !programs_.sky || !programs_.text || !programs_.shadow) return false;
+    if (!plain || !programs_.ui[0].program || !programs_.ui[1].program || !programs_.shadow || !programs_.present) return false;
     FindUniforms();
     BuildShadowMap();
 
@@ -445,21 +530,41 @@ gl::GLuint GlRenderer::TextureFor(const FontAtlas* font) {
 
 void GlRenderer::FindUniforms() {
     auto in = [&](gl::GLuint program, const char* name) { return gl_.GetUniformLocation(program, name); };
-    uniforms_.mesh = FindMeshUniforms(programs_.mesh);
-    uniforms_.shadowedMesh = FindMeshUniforms(programs_.shadowedMesh);
-    uniforms_.softShadowedMesh = FindMeshUniforms(programs_.softShadowedMesh);
-    uniforms_.skyInverseViewProj = in(programs_.sky, "u_inverseViewProj");
-    uniforms_.skyZenith = in(programs_.sky, "u_zenith");
-    uniforms_.skyHorizon = in(programs_.sky, "u_horizon");
-    uniforms_.skyExposure = in(programs_.sky, "u_exposure");
-    uniforms_.skyToSun = in(programs_.sky, "u_toSun");
-    uniforms_.skySunColor = in(programs_.sky, "u_sunColor");
-    uniforms_.skyToMoon = in(programs_.sky, "u_toMoon");
-    uniforms_.skyNight = in(programs_.sky, "u_night");
     uniforms_.casterViewProj = in(programs_.shadow, "u_lightViewProj");
-    uniforms_.textScreen = in(programs_.text, "u_screen");
-    uniforms_.textAtlas = in(programs_.text, "u_atlas");
-    uniforms_.textSprite = in(programs_.text, "u_sprite");
+}
+
+bool GlRenderer::CompileMeshBuild(int index) {
+    MeshProgram& mesh = programs_.mesh[static_cast<size_t>(index)];
+    const MeshBuild build{static_cast<ShadowBuild>(index / 4), (index & 2) != 0, (index & 1) != 0};
+    const std::string defines = MeshDefines(build);
+    mesh.program = Compile((defines + kMeshVertex).c_str(), (defines + kLightingFragment + kMeshFragmentMain).c_str(), "mesh");
+    mesh.tried = true;
+    if (mesh.program) mesh.uniforms = FindMeshUniforms(mesh.program);
+    return mesh.program != 0;
+}
+
+bool GlRenderer::CompileSkyBuild(SkyBuild build) {
+    SkyProgram& sky = programs_.sky[static_cast<size_t>(build)];
+    std::string defines = kVersion;
+    if (build != SkyBuild::Night) defines += "#define SUN 1\n";
+    if (build != SkyBuild::Day) defines += "#define MOON 1\n";
+    const gl::GLuint program = Compile((defines + kSkyVertex).c_str(), (defines + kSkyFragment).c_str(), "sky");
+    if (program) sky = FindSkyUniforms(program);
+    sky.tried = true;
+    return program != 0;
+}
+
+// A build that does not compile (logged by Compile) is drawn with the plain one instead.
+int GlRenderer::UsableMeshBuild(int index) {
+    const MeshProgram& mesh = programs_.mesh[static_cast<size_t>(index)];
+    if (!mesh.tried) CompileMeshBuild(index);
+    return mesh.program ? index : 0;
+}
+
+const GlRenderer::SkyProgram& GlRenderer::UsableSkyBuild(SkyBuild build) {
+    const SkyProgram& sky = programs_.sky[static_cast<size_t>(build)];
+    if (!sky.tried) CompileSkyBuild(build);
+    return sky.program ? sky : programs_.sky[static_cast<size_t>(SkyBuild::Day)];
 }
 
 GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
@@ -473,7 +578,6 @@ GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
     u.tiling = in("u_tiling");
     u.boxUv = in("u_boxUv");
     u.texture = in("u_texture");
-    u.textured = in("u_textured");
     u.specular = in("u_specular");
     u.shininess = in("u_shininess");
     u.emission = in("u_emission");
@@ -487,6 +591,21 @@ GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
     u.shadowTexel = in("u_shadowTexel");
     u.shadowFade = in("u_shadowFade");
     return u;
+}
+
+GlRenderer::SkyProgram GlRenderer::FindSkyUniforms(gl::GLuint program) {
+    auto in = [&](const char* name) { return gl_.GetUniformLocation(program, name); };
+    SkyProgram sky;
+    sky.program = program;
+    sky.inverseViewProj = in("u_inverseViewProj");
+    sky.zenith = in("u_zenith");
+    sky.horizon = in("u_horizon");
+    sky.exposure = in("u_exposure");
+    sky.toSun = in("u_toSun");
+    sky.sunColor = in("u_sunColor");
+    sky.toMoon = in("u_toMoon");
+    sky.night = in("u_night");
+    return sky;
 }
 
 // The buffer's storage grows only when the frame's data outgrows it (doubling); otherwise the
@@ -518,8 +637,13 @@ void GlRenderer::DeleteGpu() {
     gl_.DeleteTextures(1, &fontTexture_);
     gl_.DeleteTextures(1, &shadowTexture_);
     gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
-    for (gl::GLuint p : {programs_.mesh, programs_.shadowedMesh, programs_.softShadowedMesh, programs_.sky, programs_.text, programs_.shadow})
+    for (const MeshProgram& mesh : programs_.mesh)
+        if (mesh.program) gl_.DeleteProgram(mesh.program);
+    for (const SkyProgram& sky : programs_.sky)
+        if (sky.program) gl_.DeleteProgram(sky.program);
+    for (gl::GLuint p : {programs_.ui[0].program, programs_.ui[1].program, programs_.shadow, programs_.present})
         if (p) gl_.DeleteProgram(p);
+    DeleteSceneTarget();
     ReleaseGpu();
 }
 
@@ -537,13 +661,14 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     std::optional<ShadowView> shadow;
     if (camera && settings) shadow = DrawShadowPass(*camera, aspect, *settings, list.shadowCasters());
 
-    gl_.Viewport(0, 0, width_, height_);
+    BeginScene(camera ? SceneScale(engine) : 1.f);
     gl_.ClearColor(fog.x, fog.y, fog.z, 1);
     gl_.DepthMask(1);
     gl_.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
 
     if (!camera) {
         if (list.skybox()) DrawSky(camera, *list.skybox(), settings);
+        PresentScene();
         DrawText(list);
         return;
     }
@@ -555,28 +680,13 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.Enable(gl::CULL_FACE);
     gl_.FrontFace(gl::CW);
     gl_.Disable(gl::BLEND);
-    UseMeshProgram(shadow.has_value(), settings && settings->softShadows && !lightFrame_);
-    gl_.UniformMatrix4fv(mesh_->viewProj, 1, 0, &viewProj_[0][0]);
-    if (settings) {
-        Vec3 sun = glm::normalize(settings->sunDirection);
-        Vec3 sunColor = Vec3(settings->sunColor) * settings->sunIntensity;
-        gl_.Uniform3f(mesh_->sunDirection, sun.x, sun.y, sun.z);
-        gl_.Uniform3f(mesh_->sunColor, sunColor.x, sunColor.y, sunColor.z);
-    } else {
-        gl_.Uniform3f(mesh_->sunDirection, 0, -1, 0);
-        gl_.Uniform3f(mesh_->sunColor, 1, 1, 1);
-    }
-    gl_.Uniform3f(mesh_->ambient, ambient.x, ambient.y, ambient.z);
-    const Vec3 eye = camera->transform().position();
-    gl_.Uniform3f(mesh_->cameraPosition, eye.x, eye.y, eye.z);
-    gl_.Uniform1i(mesh_->texture, 0);
-    SetShadowAndFog(*camera, settings, shadow ? &*shadow : nullptr, fog);
+    PrepareFrameLight(*camera, settings, ambient, fog, shadow ? &*shadow : nullptr);
     for (const DrawBatch& batch : list.batches()) DrawInstanced(batch);
     // The sky after the opaque meshes, behind them all: the depth test skips every pixel they
     // cover, which on a software rasteriser is most of the screen's sky shading saved.
     if (list.skybox()) {
         DrawSky(camera, *list.skybox(), settings);
-        UseMeshProgram(shadow.has_value(), settings && settings->softShadows && !lightFrame_);
+        boundMeshBuild_ = -1;
         gl_.Enable(gl::CULL_FACE);
     }
     DrawBlended(list);
@@ -591,20 +701,88 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
         gl_.DepthMask(1);
     }
     gl_.BindVertexArray(0);
+    PresentScene();
     DrawText(list);
 }
 
-void GlRenderer::UseMeshProgram(bool shadows, bool soft) {
-    if (!shadows) {
-        gl_.UseProgram(programs_.mesh);
-        mesh_ = &uniforms_.mesh;
-    } else if (soft) {
-        gl_.UseProgram(programs_.softShadowedMesh);
-        mesh_ = &uniforms_.softShadowedMesh;
-    } else {
-        gl_.UseProgram(programs_.shadowedMesh);
-        mesh_ = &uniforms_.shadowedMesh;
+float GlRenderer::SceneScale(const Engine& engine) const {
+    const RenderConfiguration* configuration = engine.Service<RenderConfiguration>();
+    const RenderPipelineAsset* pipeline = configuration ? configuration->active() : nullptr;
+    const float scale = pipeline ? pipeline->renderScale : 1.f;
+    return lightFrame_ ? std::min(scale, SoftwareRasterizer::kRenderScale) : scale;
+}
+
+void GlRenderer::BeginScene(float scale) {
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+    sceneScaled_ = (width != width_ || height != height_) && !sceneTargetBroken_ && SizeSceneTarget(width, height);
+    gl_.BindFramebuffer(gl::FRAMEBUFFER, sceneScaled_ ? scene_.framebuffer : 0);
+    gl_.Viewport(0, 0, sceneScaled_ ? width : width_, sceneScaled_ ? height : height_);
+}
+
+bool GlRenderer::SizeSceneTarget(int width, int height) {
+    if (scene_.framebuffer && scene_.width == width && scene_.height == height) return true;
+    if (!scene_.framebuffer) {
+        gl_.GenFramebuffers(1, &scene_.framebuffer);
+        gl_.GenTextures(1, &scene_.color);
+        gl_.GenRenderbuffers(1, &scene_.depth);
     }
+    gl_.BindTexture(gl::TEXTURE_2D, scene_.color);
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), width, height, 0, gl::RGBA, gl::UNSIGNED_BYTE, nullptr);
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    gl_.BindRenderbuffer(gl::RENDERBUFFER, scene_.depth);
+    gl_.RenderbufferStorage(gl::RENDERBUFFER, gl::DEPTH_COMPONENT24, width, height);
+    gl_.BindFramebuffer(gl::FRAMEBUFFER, scene_.framebuffer);
+    gl_.FramebufferTexture2D(gl::FRAMEBUFFER, gl::COLOR_ATTACHMENT0, gl::TEXTURE_2D, scene_.color, 0);
+    gl_.FramebufferRenderbuffer(gl::FRAMEBUFFER, gl::DEPTH_ATTACHMENT, gl::RENDERBUFFER, scene_.depth);
+    const bool complete = gl_.CheckFramebufferStatus(gl::FRAMEBUFFER) == gl::FRAMEBUFFER_COMPLETE;
+    gl_.BindFramebuffer(gl::FRAMEBUFFER, 0);
+    scene_.width = width;
+    scene_.height = height;
+    if (complete) return true;
+    log_.Error("renderer: the driver cannot draw the 3D view at " + std::to_string(width) + "x" + std::to_string(height) +
+               "; drawing it at the window's resolution");
+    sceneTargetBroken_ = true;
+    DeleteSceneTarget();
+    return false;
+}
+
+void GlRenderer::DeleteSceneTarget() {
+    if (scene_.framebuffer) gl_.DeleteFramebuffers(1, &scene_.framebuffer);
+    if (scene_.color) gl_.DeleteTextures(1, &scene_.color);
+    if (scene_.depth) gl_.DeleteRenderbuffers(1, &scene_.depth);
+    scene_ = {};
+}
+
+void GlRenderer::PresentScene() {
+    if (!sceneScaled_) return;
+    gl_.BindFramebuffer(gl::FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width_, height_);
+    gl_.Disable(gl::DEPTH_TEST);
+    gl_.Disable(gl::CULL_FACE);
+    gl_.Disable(gl::BLEND);
+    gl_.UseProgram(programs_.present);
+    gl_.ActiveTexture(gl::TEXTURE0);
+    gl_.BindTexture(gl::TEXTURE_2D, scene_.color);
+    gl_.BindVertexArray(emptyVao_);
+    gl_.DrawArrays(gl::TRIANGLES, 0, 3);
+    gl_.BindVertexArray(0);
+    sceneScaled_ = false;
+}
+
+void GlRenderer::UseMeshBuild(MeshBuild build) {
+    const int index = UsableMeshBuild(build.index());
+    const MeshProgram& chosen = programs_.mesh[static_cast<size_t>(index)];
+    mesh_ = &chosen.uniforms;
+    if (index == boundMeshBuild_) return;
+    gl_.UseProgram(chosen.program);
+    boundMeshBuild_ = index;
+    if (litMeshBuilds_ & (1u << index)) return;
+    GiveFrameLight(chosen.uniforms);
+    litMeshBuilds_ |= 1u << index;
 }
 
 Vec3 GlRenderer::FogColor(const Material* sky, Color ambient) {
@@ -693,25 +871,53 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
     return view;
 }
 
-void GlRenderer::SetShadowAndFog(const Camera& camera, const RenderSettings* settings, const ShadowView* shadow, Vec3 fog) {
-    const Mat4 view = camera.view();
-    const Vec4 depthRow(view[0][2], view[1][2], view[2][2], view[3][2]);
-    gl_.Uniform4f(mesh_->depthRow, depthRow.x, depthRow.y, depthRow.z, depthRow.w);
-    gl_.Uniform3f(mesh_->fogColor, fog.x, fog.y, fog.z);
+void GlRenderer::PrepareFrameLight(const Camera& camera, const RenderSettings* settings, Color ambient, Vec3 fog, const ShadowView* shadow) {
     const RenderSettings defaults;
     const RenderSettings& s = settings ? *settings : defaults;
-    gl_.Uniform2f(mesh_->fogRange, s.fogStart, s.fogEnd);
-    if (!shadow) return;
-    gl_.Uniform1i(mesh_->shadowMap, 1);
-    gl_.ActiveTexture(gl::TEXTURE1);
-    gl_.BindTexture(gl::TEXTURE_2D, shadowTexture_);
-    gl_.ActiveTexture(gl::TEXTURE0);
-    gl_.UniformMatrix4fv(mesh_->lightViewProj, 1, 0, &shadow->viewProj[0][0]);
-    gl_.Uniform1f(mesh_->normalOffset, shadow->texelSize * 1.5f);
+    FrameLight& f = frameLight_;
+    f = {};
+    if (settings) {
+        f.sunDirection = glm::normalize(settings->sunDirection);
+        f.sunColor = Vec3(settings->sunColor) * settings->sunIntensity;
+    }
+    f.ambient = Vec3(ambient);
+    f.eye = camera.transform().position();
+    const Mat4 view = camera.view();
+    f.depthRow = Vec4(view[0][2], view[1][2], view[2][2], view[3][2]);
+    f.fogColor = fog;
+    f.fogRange = Vec2(s.fogStart, s.fogEnd);
+    if (shadow) {
+        f.shadow = s.softShadows && !lightFrame_ ? ShadowBuild::Soft : ShadowBuild::Hard;
+        f.lightViewProj = shadow->viewProj;
+        f.normalOffset = shadow->texelSize * 1.5f;
+        // Shadows thin out over the last fifth of their reach instead of stopping at a line.
+        f.shadowFade = Vec2(s.shadowDistance * 0.8f, s.shadowDistance);
+        gl_.ActiveTexture(gl::TEXTURE1);
+        gl_.BindTexture(gl::TEXTURE_2D, shadowTexture_);
+        gl_.ActiveTexture(gl::TEXTURE0);
+    }
+    litMeshBuilds_ = 0;
+    boundMeshBuild_ = -1;
+}
+
+void GlRenderer::GiveFrameLight(const MeshUniforms& u) {
+    const FrameLight& f = frameLight_;
+    gl_.UniformMatrix4fv(u.viewProj, 1, 0, &viewProj_[0][0]);
+    gl_.Uniform3f(u.sunDirection, f.sunDirection.x, f.sunDirection.y, f.sunDirection.z);
+    gl_.Uniform3f(u.sunColor, f.sunColor.x, f.sunColor.y, f.sunColor.z);
+    gl_.Uniform3f(u.ambient, f.ambient.x, f.ambient.y, f.ambient.z);
+    gl_.Uniform3f(u.cameraPosition, f.eye.x, f.eye.y, f.eye.z);
+    gl_.Uniform1i(u.texture, 0);
+    gl_.Uniform4f(u.depthRow, f.depthRow.x, f.depthRow.y, f.depthRow.z, f.depthRow.w);
+    gl_.Uniform3f(u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z);
+    gl_.Uniform2f(u.fogRange, f.fogRange.x, f.fogRange.y);
+    if (f.shadow == ShadowBuild::None) return;
+    gl_.Uniform1i(u.shadowMap, 1);
+    gl_.UniformMatrix4fv(u.lightViewProj, 1, 0, &f.lightViewProj[0][0]);
+    gl_.Uniform1f(u.normalOffset, f.normalOffset);
     const float texel = 1.f / static_cast<float>(shadowTextureSize_);
-    gl_.Uniform2f(mesh_->shadowTexel, texel, texel);
-    // Shadows thin out over the last fifth of their reach instead of stopping at a line.
-    gl_.Uniform2f(mesh_->shadowFade, s.shadowDistance * 0.8f, s.shadowDistance);
+    gl_.Uniform2f(u.shadowTexel, texel, texel);
+    gl_.Uniform2f(u.shadowFade, f.shadowFade.x, f.shadowFade.y);
 }
 
 void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings) {
@@ -734,15 +940,18 @@ void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const Render
     gl_.DepthMask(0);
     gl_.Disable(gl::CULL_FACE);
     gl_.Disable(gl::BLEND);
-    gl_.UseProgram(programs_.sky);
-    gl_.UniformMatrix4fv(uniforms_.skyInverseViewProj, 1, 0, &inverse[0][0]);
-    gl_.Uniform3f(uniforms_.skyZenith, sky.color.x, sky.color.y, sky.color.z);
-    gl_.Uniform3f(uniforms_.skyHorizon, sky.tint.x, sky.tint.y, sky.tint.z);
-    gl_.Uniform1f(uniforms_.skyExposure, exposure);
-    gl_.Uniform3f(uniforms_.skyToSun, toSun.x, toSun.y, toSun.z);
-    gl_.Uniform3f(uniforms_.skySunColor, sunColor.x, sunColor.y, sunColor.z);
-    gl_.Uniform3f(uniforms_.skyToMoon, toMoon.x, toMoon.y, toMoon.z);
-    gl_.Uniform1f(uniforms_.skyNight, std::clamp(s.night, 0.f, 1.f));
+    const float night = std::clamp(s.night, 0.f, 1.f);
+    const SkyBuild build = night <= 0 ? SkyBuild::Day : night >= 1 ? SkyBuild::Night : SkyBuild::Both;
+    const SkyProgram& p = UsableSkyBuild(build);
+    gl_.UseProgram(p.program);
+    gl_.UniformMatrix4fv(p.inverseViewProj, 1, 0, &inverse[0][0]);
+    gl_.Uniform3f(p.zenith, sky.color.x, sky.color.y, sky.color.z);
+    gl_.Uniform3f(p.horizon, sky.tint.x, sky.tint.y, sky.tint.z);
+    gl_.Uniform1f(p.exposure, exposure);
+    gl_.Uniform3f(p.toSun, toSun.x, toSun.y, toSun.z);
+    gl_.Uniform3f(p.sunColor, sunColor.x, sunColor.y, sunColor.z);
+    gl_.Uniform3f(p.toMoon, toMoon.x, toMoon.y, toMoon.z);
+    gl_.Uniform1f(p.night, night);
     gl_.BindVertexArray(emptyVao_);
     gl_.DrawArrays(gl::TRIANGLES, 0, 3);
     gl_.DepthMask(1);
@@ -771,7 +980,7 @@ void GlRenderer::DrawBlended(const DrawList& list) {
 
 void GlRenderer::SetSurface(const Material* material, bool boxUv) {
     const gl::GLuint texture = material && material->textureImage ? SurfaceTextureFor(*material) : 0;
-    gl_.Uniform1f(mesh_->textured, texture ? 1.f : 0.f);
+    UseMeshBuild({frameLight_.shadow, texture != 0, material && material->specular > HighlightFloor()});
     if (texture) {
         gl_.ActiveTexture(gl::TEXTURE0);
         gl_.BindTexture(gl::TEXTURE_2D, texture);
@@ -821,19 +1030,22 @@ void GlRenderer::DrawText(const DrawList& list) {
     gl_.Disable(gl::CULL_FACE);
     gl_.Enable(gl::BLEND);
     gl_.BlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
-    gl_.UseProgram(programs_.text);
-    gl_.Uniform2f(uniforms_.textScreen, screen.x, screen.y);
-    gl_.Uniform1i(uniforms_.textAtlas, 0);
+    for (const UiProgram& ui : programs_.ui) {
+        gl_.UseProgram(ui.program);
+        gl_.Uniform2f(ui.screen, screen.x, screen.y);
+        gl_.Uniform1i(ui.atlas, 0);
+    }
     gl_.ActiveTexture(gl::TEXTURE0);
-    gl_.BindTexture(gl::TEXTURE_2D, fontTexture_);
     gl_.BindVertexArray(textVao_);
     Stream(textBuffer_, textBytes_, static_cast<gl::GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)), textVertices_.data());
-    const gl::GLint spriteFlag = uniforms_.textSprite;
     int calls = 0;
+    int bound = -1;
     for (const UiDrawRange& range : uiRanges_) {
         if (range.count == 0) continue;
         ++calls;
-        gl_.Uniform1f(spriteFlag, range.sprite ? 1.f : 0.f);
+        const int program = range.sprite ? 1 : 0;
+        if (program != bound) gl_.UseProgram(programs_.ui[static_cast<size_t>(program)].program);
+        bound = program;
         gl_.BindTexture(gl::TEXTURE_2D, range.sprite ? TextureFor(*range.sprite) : TextureFor(range.font));
         gl_.DrawArrays(gl::TRIANGLES, static_cast<gl::GLint>(range.first), static_cast<gl::GLsizei>(range.count));
     }
@@ -847,8 +1059,9 @@ gl::GLuint GlRenderer::TextureFor(const Sprite& sprite) {
     auto [it, added] = spriteTextures_.try_emplace(&sprite, 0);
     if (!added) return it->second;
     // Icons are drawn well below their size (128 pixels as 40 on a small window): without
-    // mipmaps their thin outlines would flicker and break up.
-    it->second = UploadMipmapped(sprite, gl::LINEAR_MIPMAP_LINEAR, gl::CLAMP_TO_EDGE);
+    // mipmaps their thin outlines would flicker and break up. A software rasteriser reads the
+    // nearest level only, which halves its cost of the UI's pixels.
+    it->second = UploadMipmapped(sprite, lightFrame_ ? gl::LINEAR_MIPMAP_NEAREST : gl::LINEAR_MIPMAP_LINEAR, gl::CLAMP_TO_EDGE);
     return it->second;
 }
 

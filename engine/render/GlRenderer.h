@@ -49,6 +49,7 @@ public:
 
 protected:
     void Draw(Engine& engine, const Camera* camera, const DrawList& list) override;
+    float ViewAspect() const override { return static_cast<float>(width_) / static_cast<float>(height_); }
 
 private:
     struct GpuMesh {
@@ -62,23 +63,65 @@ private:
         std::shared_ptr<const Mesh> mesh;
         GpuMesh gpu;
     };
-    struct Programs {
-        gl::GLuint mesh = 0, shadowedMesh = 0, softShadowedMesh = 0, sky = 0, text = 0, shadow = 0;
+    enum class ShadowBuild { None, Hard, Soft };
+    // How a batch's surfaces are shaded; each way is a mesh shader build of its own.
+    struct MeshBuild {
+        ShadowBuild shadow = ShadowBuild::None;
+        bool textured = false;
+        bool specular = false;
+        int index() const { return static_cast<int>(shadow) * 4 + (textured ? 2 : 0) + (specular ? 1 : 0); }
     };
+    static constexpr int kMeshBuilds = 12;
     // Looked up once per program build: asking the driver by name each frame costs time and,
-    // in some drivers, heap allocations.
-    // The mesh program's, once for each of its builds (no shadows, hard, soft).
+    // in some drivers, heap allocations. A name a build does without stays -1, which GL ignores.
     struct MeshUniforms {
         gl::GLint viewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, unlit = -1;
-        gl::GLint tiling = -1, boxUv = -1, texture = -1, textured = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
+        gl::GLint tiling = -1, boxUv = -1, texture = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
         gl::GLint depthRow = -1, fogColor = -1, fogRange = -1;
         gl::GLint lightViewProj = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
     };
+    struct MeshProgram {
+        gl::GLuint program = 0;
+        bool tried = false;  // compiled, or found not to compile
+        MeshUniforms uniforms;
+    };
+    // The sky's builds: the day's sun, the night's moon, and both for a look between the two.
+    enum class SkyBuild { Day, Night, Both };
+    static constexpr int kSkyBuilds = 3;
+    struct SkyProgram {
+        gl::GLuint program = 0;
+        bool tried = false;
+        gl::GLint inverseViewProj = -1, zenith = -1, horizon = -1, exposure = -1;
+        gl::GLint toSun = -1, sunColor = -1, toMoon = -1, night = -1;
+    };
+    struct UiProgram {
+        gl::GLuint program = 0;
+        gl::GLint screen = -1, atlas = -1;
+    };
+    struct Programs {
+        std::array<MeshProgram, kMeshBuilds> mesh{};
+        std::array<SkyProgram, kSkyBuilds> sky{};
+        std::array<UiProgram, 2> ui{};  // text, pictures
+        gl::GLuint shadow = 0, present = 0;
+    };
+    // The 3D view when it is drawn at another resolution than the window's: a colour texture
+    // and a depth buffer, stretched onto the window before the UI is drawn at full resolution.
+    struct SceneTarget {
+        gl::GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    // The frame's camera, sun and fog: given to each mesh build the first time the frame uses it.
+    struct FrameLight {
+        Vec3 sunDirection{0, -1, 0}, sunColor{1}, ambient{0.4f, 0.4f, 0.45f}, eye{0};
+        Vec4 depthRow{0};
+        Vec3 fogColor{0};
+        Vec2 fogRange{0};
+        ShadowBuild shadow = ShadowBuild::None;
+        Mat4 lightViewProj{1};
+        float normalOffset = 0;
+        Vec2 shadowFade{0};
+    };
     struct Uniforms {
-        MeshUniforms mesh, shadowedMesh, softShadowedMesh;
-        gl::GLint skyInverseViewProj = -1, skyZenith = -1, skyHorizon = -1, skyExposure = -1;
-        gl::GLint skyToSun = -1, skySunColor = -1, skyToMoon = -1, skyNight = -1;
-        gl::GLint textScreen = -1, textAtlas = -1, textSprite = -1;
         gl::GLint casterViewProj = -1;
     };
 
@@ -90,19 +133,38 @@ private:
     GpuMesh& GpuFor(const DrawBatch& batch);
     void FindUniforms();
     MeshUniforms FindMeshUniforms(gl::GLuint program);
+    SkyProgram FindSkyUniforms(gl::GLuint program);
+    bool CompileMeshBuild(int index);
+    bool CompileSkyBuild(SkyBuild build);
+    int UsableMeshBuild(int index);
+    const SkyProgram& UsableSkyBuild(SkyBuild build);
+    static std::string MeshDefines(MeshBuild build);
     void Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data);
     gl::GLuint TextureFor(const Sprite& sprite);
     // A texture of the picture with its mip chain, filtered and wrapped as given.
     gl::GLuint UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap);
     void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings);
-    void UseMeshProgram(bool shadows, bool soft);
+    // Binds the build for these surfaces, giving it the frame's light if it has not had it yet.
+    void UseMeshBuild(MeshBuild build);
+    void PrepareFrameLight(const Camera& camera, const RenderSettings* settings, Color ambient, Vec3 fog, const ShadowView* shadow);
+    void GiveFrameLight(const MeshUniforms& u);
+    // Highlights weaker than this are left out; a software rasteriser skips the faint ones.
+    float HighlightFloor() const { return lightFrame_ ? 0.1f : 0.f; }
     void ChooseLightFrame();
+    // The 3D view's resolution against the window's: the rendering configuration's, and no
+    // more than a software rasteriser can fill in time.
+    float SceneScale(const Engine& engine) const;
+    // Binds the target the 3D view is drawn into (the window, or the scaled one) and sets the viewport.
+    void BeginScene(float scale);
+    bool SizeSceneTarget(int width, int height);
+    void DeleteSceneTarget();
+    // Stretches a scaled view onto the window; the window is bound after.
+    void PresentScene();
     static Vec3 FogColor(const Material* sky, Color ambient);
     void BuildShadowMap();
     void SizeShadowMap(int size);
     // Draws the casters into the map from the sun; none when shadows are off or nothing casts.
     std::optional<ShadowView> DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const ShadowCasters& casters);
-    void SetShadowAndFog(const Camera& camera, const RenderSettings* settings, const ShadowView* shadow, Vec3 fog);
     gl::GLuint UploadFont(const FontAtlas& font);
     gl::GLuint TextureFor(const FontAtlas* font);  // none: the default font
     void DrawInstanced(const DrawBatch& batch);
@@ -122,7 +184,10 @@ private:
     std::unordered_map<const Mesh*, ContentGpu> contentMeshes_;
     Programs programs_;
     Uniforms uniforms_;
-    const MeshUniforms* mesh_ = &uniforms_.mesh;  // the build this frame's meshes are drawn with
+    const MeshUniforms* mesh_ = &programs_.mesh[0].uniforms;  // the bound mesh build's
+    FrameLight frameLight_;
+    int boundMeshBuild_ = -1;      // none: the next batch binds its build
+    uint32_t litMeshBuilds_ = 0;   // a bit for each build that has this frame's light
     gl::GLuint emptyVao_ = 0;
     gl::GLuint textVao_ = 0, textBuffer_ = 0, fontTexture_ = 0;
     FontAtlas font_;
@@ -140,6 +205,9 @@ private:
     int64_t textureBytes_ = 0;  // of surfaceTextures_, mip chains included
     std::unordered_map<const FontAtlas*, gl::GLuint> fontTextures_;  // faces other than the default
     Mat4 viewProj_{1};
+    SceneTarget scene_;
+    bool sceneScaled_ = false;     // this frame's 3D view went into scene_
+    bool sceneTargetBroken_ = false;  // the driver refused it: drawn at the window's resolution from then on
     gl::GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
     int shadowTextureSize_ = 0;
     bool shadowBroken_ = false;   // the driver refused the map: drawn without shadows from then on

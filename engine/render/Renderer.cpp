@@ -6,7 +6,7 @@ namespace rc {
 
 void Renderer::Render(Engine& engine) {
     const Camera* camera = Camera::main(engine);
-    list_.Build(engine, camera);
+    list_.Build(engine, camera, ViewAspect());
     uiDrawCalls_ = -1;
     Draw(engine, camera, list_);
     last_ = list_.stats();

@@ -21,6 +21,9 @@ public:
 
 protected:
     virtual void Draw(Engine& engine, const Camera* camera, const DrawList& list) = 0;
+    // The view's width over its height, so the list leaves out what lies outside it; 0 (a
+    // renderer without a view of its own) keeps everything.
+    virtual float ViewAspect() const { return 0; }
     // Called from Draw by a renderer that draws the UI: its draw calls this frame.
     void ReportUiDrawCalls(int calls) { uiDrawCalls_ = calls; }
 
