@@ -708,8 +708,7 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
 float GlRenderer::SceneScale(const Engine& engine) const {
     const RenderConfiguration* configuration = engine.Service<RenderConfiguration>();
     const RenderPipelineAsset* pipeline = configuration ? configuration->active() : nullptr;
-    const float scale = pipeline ? pipeline->renderScale : 1.f;
-    return lightFrame_ ? std::min(scale, SoftwareRasterizer::kRenderScale) : scale;
+    return pipeline ? pipeline->renderScale : 1.f;
 }
 
 void GlRenderer::BeginScene(float scale) {
@@ -742,7 +741,11 @@ bool GlRenderer::SizeSceneTarget(int width, int height) {
     gl_.BindFramebuffer(gl::FRAMEBUFFER, 0);
     scene_.width = width;
     scene_.height = height;
-    if (complete) return true;
+    if (complete) {
+        log_.Info("renderer: the 3D view is drawn at " + std::to_string(width) + "x" + std::to_string(height) + " for the " +
+                  std::to_string(width_) + "x" + std::to_string(height_) + " window");
+        return true;
+    }
     log_.Error("renderer: the driver cannot draw the 3D view at " + std::to_string(width) + "x" + std::to_string(height) +
                "; drawing it at the window's resolution");
     sceneTargetBroken_ = true;

@@ -151,8 +151,9 @@ private:
     // Highlights weaker than this are left out; a software rasteriser skips the faint ones.
     float HighlightFloor() const { return lightFrame_ ? 0.1f : 0.f; }
     void ChooseLightFrame();
-    // The 3D view's resolution against the window's: the rendering configuration's, and no
-    // more than a software rasteriser can fill in time.
+    // The 3D view's resolution against the window's: the rendering configuration's. (A
+    // software rasteriser gains nothing below 1: stretching the view onto the window costs it
+    // about what the pixels saved.)
     float SceneScale(const Engine& engine) const;
     // Binds the target the 3D view is drawn into (the window, or the scaled one) and sets the viewport.
     void BeginScene(float scale);

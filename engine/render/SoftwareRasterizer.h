@@ -9,9 +9,6 @@ namespace rc {
 class SoftwareRasterizer {
 public:
     static constexpr int kShadowMapSize = 1024;  // the largest shadow map drawn on one
-    // The largest 3D view drawn on one, against the window's resolution: the view's pixels cost
-    // most of the frame, and the UI on top stays sharp at the window's.
-    static constexpr float kRenderScale = 0.75f;
 
     // glRenderer: the driver's GL_RENDERER string.
     static bool Is(std::string_view glRenderer);
