@@ -358,7 +358,7 @@ void GlRenderer::ChooseLightFrame() {
     lightFrame_ = name && SoftwareRasterizer::Is(reinterpret_cast<const char*>(name));
     if (lightFrame_)
         log_.Info(std::string("renderer: ") + reinterpret_cast<const char*>(name) + " draws on the CPU: hard shadows, shadow map at most " +
-                  std::to_string(SoftwareRasterizer::kShadowMapSize) + " texels");
+                  std::to_string(SoftwareRasterizer::kShadowMapSize) + " texels, no faint highlights, the nearest mip level of UI pictures");
 }
 
 std::string GlRenderer::glDescription() const {
