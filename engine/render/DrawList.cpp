@@ -13,6 +13,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowView.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -50,11 +51,20 @@ const DrawList::Bounds& DrawList::ContentBounds(const std::shared_ptr<const Mesh
     return it->second.bounds;
 }
 
-bool DrawList::InView(const MeshRenderer& mr, const Mat4& world) {
+bool DrawList::Within(const ViewFrustum& frustum, float margin, const MeshRenderer& mr, const Mat4& world) {
     const Bounds& local = mr.contentMesh() ? ContentBounds(mr.contentMesh()) : primitiveBounds_[static_cast<size_t>(mr.primitive())];
     const Vec3 center = Vec3(world * Vec4(local.center, 1));
     const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
-    return frustum_.Touches(center, local.radius * scale);
+    return frustum.Touches(center, local.radius * scale + margin);
+}
+
+// The box the sun's shadow map covers, fitted as the renderer fits it: a caster outside it
+// draws nothing into the map. The margin covers the renderer snapping the box to its texels.
+void DrawList::FitShadowBox(const Camera& camera, float aspect, const RenderSettings& settings) {
+    const ShadowView::Lens lens{glm::inverse(view_), camera.fieldOfView, aspect, camera.nearClip, camera.farClip};
+    const ShadowView box = ShadowView::Fit(lens, settings.sunDirection, settings.shadowDistance, std::max(settings.shadowMapSize, 1));
+    shadowFrustum_ = ViewFrustum::FromViewProjection(box.viewProj);
+    shadowMargin_ = 4 * box.texelSize;
 }
 
 void DrawList::Build(Engine& engine, const Camera* camera, float aspect) {
@@ -78,6 +88,7 @@ void DrawList::Build(Engine& engine, const Camera* camera, float aspect) {
     skybox_ = settings ? settings->skybox() : nullptr;
     shadowCasters_.Clear();
     shadows_ = camera && settings && settings->shadowMapSize > 0;
+    if (shadows_ && cull_) FitShadowBox(*camera, aspect, *settings);
     billboard_ = camera ? camera->transform().rotation() : Quat(1, 0, 0, 0);
     ui_ = engine.Service<UiSystem>();
     uiTexts_ = uiImages_ = 0;
@@ -130,7 +141,7 @@ void DrawList::Visit(const GameObject& go, const Mat4& parentWorld) {
 void DrawList::AddMesh(const MeshRenderer& mr, const Mat4& world) {
     const Material* material = mr.material.get();
     if (material && !material->textureError.empty()) ReportTexture(*engine_, *material);
-    if (cull_ && !InView(mr, world)) {
+    if (cull_ && !Within(frustum_, 0, mr, world)) {
         ++culled_;
         return;
     }
@@ -257,6 +268,7 @@ DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Me
 // shadow a player expects.
 void DrawList::AddShadowCaster(const MeshRenderer& mr, const Mat4& world) {
     if (!mr.castShadows || (mr.material && mr.material->shader == "unlit") || mr.drawColor().w < 1) return;
+    if (cull_ && !Within(shadowFrustum_, shadowMargin_, mr, world)) return;
     shadowCasters_.Add(mr.primitive(), mr.contentMesh(), world);
 }
 

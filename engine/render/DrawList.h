@@ -28,6 +28,7 @@ class FontAtlas;
 class Image;
 class MeshRenderer;
 class ParticleSystem;
+class RenderSettings;
 class Text;
 class UiSystem;
 
@@ -79,8 +80,9 @@ public:
     std::span<const LabelItem> labels() const { return labels_; }  // texts the UI layer did not lay out
     const UiSystem* ui() const { return ui_; }  // its elements are this frame's laid-out UI
     const Material* skybox() const { return skybox_; }
-    // What the shadow pass draws: opaque lit renderers that cast shadows, by mesh. Empty when
-    // the scene's settings turn shadows off or there is no camera.
+    // What the shadow pass draws: opaque lit renderers that cast shadows, by mesh; with the
+    // view's aspect, only those reaching into the box the shadow map covers. Empty when the
+    // scene's settings turn shadows off or there is no camera.
     const ShadowCasters& shadowCasters() const { return shadowCasters_; }
     // The loaded sprite an image shows; none for no sprite or one that did not load.
     // Kept for the list's life, so renderers may key textures by it.
@@ -116,7 +118,9 @@ private:
     };
     static Bounds BoundsOf(const Mesh& mesh);
     const Bounds& ContentBounds(const std::shared_ptr<const Mesh>& mesh);
-    bool InView(const MeshRenderer& mr, const Mat4& world);
+    // Whether the mesh's bounds, grown by margin, reach into the frustum.
+    bool Within(const ViewFrustum& frustum, float margin, const MeshRenderer& mr, const Mat4& world);
+    void FitShadowBox(const Camera& camera, float aspect, const RenderSettings& settings);
     void SortOpaque();
     void SortBlended();
     void ReportTexture(Engine& engine, const Material& material);
@@ -133,6 +137,8 @@ private:
     std::unordered_map<const Mesh*, ContentBoundsEntry> contentBounds_;
     bool cull_ = false;
     ViewFrustum frustum_;
+    ViewFrustum shadowFrustum_;  // what the sun's shadow map covers
+    float shadowMargin_ = 0;
     int culled_ = 0;
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's
     size_t used_ = 0;

@@ -1,6 +1,7 @@
 // Mesh instances wholly outside the camera's view are left out of the frame's batches (each
-// costs its vertices, which a software rasteriser pays for), while shadow casters outside it
-// still cast into it. A renderer without a view of its own keeps everything.
+// costs its vertices, which a software rasteriser pays for), and casters outside the box the
+// sun's shadow map covers are left out of the shadow pass. A renderer without a view of its
+// own keeps everything.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,8 +85,28 @@ TEST_P(ViewCulling, WithoutAViewEverythingIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Objects, ViewCulling, ::testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
 
-// A box behind the camera still throws its shadow forward into the view.
-TEST(ViewCullingShadows, CastersOutsideTheViewStillCast) {
+struct CasterCase {
+    const char* name;
+    Vec3 position;
+    bool casts;
+};
+
+std::ostream& operator<<(std::ostream& os, const CasterCase& c) { return os << c.name; }
+
+// The default sun travels along (-0.3, -1, 0.4); shadows reach 40 m ahead of the camera.
+const CasterCase kCasters[] = {
+    {"BehindTheCameraItsShadowFallsIntoTheView", {0, 0, -3}, true},
+    {"HighUpTowardsTheSunItsShadowFallsIntoTheView", {9, 30, -7}, true},
+    {"FarBeyondTheShadowsReach", {0, 0, 300}, false},
+    {"FarToTheSide", {200, 0, 10}, false},
+};
+
+class ViewCullingShadows : public ::testing::TestWithParam<CasterCase> {};
+
+// Casters are kept by the box the shadow map covers, not by the view: a box outside the view
+// may still throw its shadow into it. With none in the box there is no shadow pass at all.
+TEST_P(ViewCullingShadows, CastersAreKeptByTheShadowMapsBox) {
+    const CasterCase& c = GetParam();
     Log log;
     Engine engine(test::CapturingConfig(log));
     InstallRenderSettings(engine);
@@ -93,13 +114,15 @@ TEST(ViewCullingShadows, CastersOutsideTheViewStillCast) {
     GameObject* cam = engine.CreateObject("Main Camera");
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>();
-    GameObject* box = engine.CreateObject("Behind");
-    box->transform().SetPosition({0, 0, -3});
+    GameObject* box = engine.CreateObject("Caster");
+    box->transform().SetPosition(c.position);
     box->AddComponent<MeshRenderer>();
     test::Frames(engine, 1);
-    EXPECT_EQ(renderer.lastFrame().instances, 0);
-    EXPECT_EQ(renderer.lastFrame().shadowCasters, 1);
+    EXPECT_EQ(renderer.lastFrame().shadowCasters, c.casts ? 1 : 0);
+    EXPECT_EQ(renderer.lastFrame().passes, c.casts ? 2 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casters, ViewCullingShadows, ::testing::ValuesIn(kCasters), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace rc
