@@ -62,6 +62,8 @@ std::shared_ptr<const void> Resources::TryLoad(std::type_index type, std::string
     return nullptr;
 }
 
+void Resources::Evict(std::type_index type, std::string_view path) { cache_.erase(std::make_pair(type, std::string(path))); }
+
 std::vector<std::type_index> Resources::TypesReading(std::string_view extension) const {
     std::vector<std::type_index> types;
     for (const auto& [type, entry] : loaders_)

@@ -45,6 +45,13 @@ public:
     // As Load, but quiet: the reason goes into error.
     std::shared_ptr<const void> TryLoad(std::type_index type, std::string_view path, std::string& error);
     void ClearCache() { cache_.clear(); }
+    // Forgets one cached resource: it is freed once its last holder lets go, and the next Load
+    // reads it again. For large ones used one at a time, such as music tracks.
+    template <class T>
+    void Evict(std::string_view path) {
+        Evict(typeid(T), path);
+    }
+    void Evict(std::type_index type, std::string_view path);
     // The resource types whose loaders read files of that extension (".png").
     std::vector<std::type_index> TypesReading(std::string_view extension) const;
 

@@ -100,6 +100,9 @@ void VolumerControllers::StartTrack(size_t index) {
     if (!source) return;
     auto clip = engine().resources().Load<rc::AudioClip>(Musics[index]);  // none: an error line, and silence
     if (!clip) return;
+    // A track is megabytes of samples: only the one playing stays loaded, not each one tried.
+    for (size_t i = 0; i < Musics.size(); ++i)
+        if (Musics[i] != Musics[index]) engine().resources().Evict<rc::AudioClip>(Musics[i]);
     source->clip = std::move(clip);
     source->Play();
 }

@@ -380,6 +380,19 @@ TEST(SettingsTrack, ChoosingTheSameTrackStartsItOver) {
     EXPECT_TRUE(r.music->isPlaying());
 }
 
+// Stepping through the tracks keeps only the one playing in memory: each is megabytes.
+TEST(SettingsTrack, ATrackSteppedPastIsFreed) {
+    SettingsRig r({{"musicList", 0}});
+    std::weak_ptr<const AudioClip> first = r.music->clip;
+    r.vc->RightButton();
+    r.Step(2);
+    EXPECT_TRUE(first.expired()) << "the first track is no longer held once the second plays";
+    EXPECT_EQ(r.music->clip->name(), "Music/Track1");
+    r.vc->LeftButton();
+    EXPECT_EQ(r.music->clip->name(), "Music/Track0") << "and loads again when chosen again";
+    EXPECT_TRUE(r.music->isPlaying());
+}
+
 TEST(SettingsTrack, AnIndexOutsideTheTableChangesNothing) {
     SettingsRig r({{"musicList", 2}});
     r.vc->musicNo = 7;
