@@ -52,12 +52,12 @@ std::string NameOf(ShapeKind kind, const std::string& object) {
 }
 
 // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB written
-// through at start-up. A course touches about 20 pairs at once and the 200-ball benchmark a few
-// hundred; past the pools Bullet takes each one from the heap.
+// through at start-up. A course touches about 20 pairs at once, the 200 rolling balls of the
+// benchmark about 350; past the pools Bullet takes each one from the heap.
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     return info;
 }
 
