@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GlslDialect.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SoftwareRasterizer.h"
@@ -1074,12 +1075,27 @@ gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter
     gl_.BindTexture(gl::TEXTURE_2D, texture);
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), image.width, image.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, image.rgba.data());
-    gl_.GenerateMipmap(gl::TEXTURE_2D);
+    if (lightFrame_)
+        UploadMipLevels(image);
+    else
+        gl_.GenerateMipmap(gl::TEXTURE_2D);
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(minFilter));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(wrap));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(wrap));
     return texture;
+}
+
+void GlRenderer::UploadMipLevels(const Sprite& image) {
+    std::vector<uint8_t> level = image.rgba;
+    int width = image.width, height = image.height;
+    for (gl::GLint index = 1; width > 1 || height > 1; ++index) {
+        int halfWidth = 0, halfHeight = 0;
+        level = MipChain::Halve(level, width, height, halfWidth, halfHeight);
+        width = halfWidth;
+        height = halfHeight;
+        gl_.TexImage2D(gl::TEXTURE_2D, index, static_cast<gl::GLint>(gl::RGBA8), width, height, 0, gl::RGBA, gl::UNSIGNED_BYTE, level.data());
+    }
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -143,6 +143,8 @@ private:
     gl::GLuint TextureFor(const Sprite& sprite);
     // A texture of the picture with its mip chain, filtered and wrapped as given.
     gl::GLuint UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap);
+    // Levels 1 and on of the bound texture, halved on the CPU (see MipChain).
+    void UploadMipLevels(const Sprite& image);
     void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings);
     // Binds the build for these surfaces, giving it the frame's light if it has not had it yet.
     void UseMeshBuild(MeshBuild build);

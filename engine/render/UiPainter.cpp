@@ -148,7 +148,9 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
         auto toBox = [&](const Rect& r) {
             return Box{r.x * toWindow.x, (layout.y - r.y - r.height) * toWindow.y, r.width * toWindow.x, r.height * toWindow.y};
         };
-        if (const Image* image = go->GetComponent<Image>(); image && image->enabled) {
+        // A see-through image (a blocker that only takes touches) is not painted: it would blend
+        // nothing over every pixel it spans.
+        if (const Image* image = go->GetComponent<Image>(); image && image->enabled && image->color.w * e.tint.w > 0) {
             Box b = toBox(image->FilledRect(e.drawRect));
             const Sprite* sprite = sprites ? sprites->SpriteOf(*image) : nullptr;
             const Color color = image->color * e.tint;

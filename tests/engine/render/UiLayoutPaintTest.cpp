@@ -130,5 +130,19 @@ TEST_F(UiLayoutPaint, HiddenPanelsAreNotPainted) {
     EXPECT_EQ(out.size(), 5u * 6 + 5 * 6);
 }
 
+// A blocker that only swallows touches (an image of alpha 0 over the whole screen) is left
+// out of the painting, where it would blend nothing over every pixel, and still takes touches.
+TEST_F(UiLayoutPaint, ASeeThroughBlockerIsNotPaintedButStillTakesTouches) {
+    GameObject* canvas = world.engine.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    GameObject* blocker = world.ImageAt("Blocker", canvas, test::Box(0, 0, 1080, 1920));
+    blocker->GetComponent<Image>()->color = Color(0, 0, 0, 0);
+    world.Frame();
+    std::vector<TextVertex> out;
+    UiPainter::Paint(world.ui->elements(), world.ui->screenSize(), renderer->drawList().labels(), font, {540, 960}, out);
+    EXPECT_EQ(out.size(), 6u + 5 * 6 + 5 * 6) << "the panel, HELLO and Loose only";
+    EXPECT_EQ(world.ui->HitTest({540, 960}), blocker);
+}
+
 } // namespace
 } // namespace rc
