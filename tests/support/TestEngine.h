@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Core.h"
 #include "engine/render/FontAtlas.h"
 
@@ -52,6 +53,14 @@ inline EngineConfig CapturingConfig(Log& log, std::filesystem::path contentDir =
 // Steps the engine by whole frames of 1/60 s.
 inline void Frames(Engine& e, int n) {
     for (int i = 0; i < n; ++i) e.Frame(1.0 / 60);
+}
+
+// The camera the renderer draws through (Camera::main finds it by its tag), at the origin
+// looking along +z.
+inline Camera* AddMainCamera(Engine& e) {
+    GameObject* go = e.CreateObject("Main Camera");
+    go->tag = "MainCamera";
+    return go->AddComponent<Camera>();
 }
 
 } // namespace rc::test

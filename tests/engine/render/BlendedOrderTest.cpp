@@ -58,11 +58,9 @@ protected:
 
 TEST_P(BlendedOrder, DrawsBackToFront) {
     const BlendedCase& c = GetParam();
-    GameObject* cam = engine.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->AddComponent<Camera>();
-    cam->transform().SetPosition({0, 0, c.cameraZ});
-    cam->transform().SetEulerAngles({0, c.cameraYaw, 0});
+    Transform& cam = test::AddMainCamera(engine)->transform();
+    cam.SetPosition({0, 0, c.cameraZ});
+    cam.SetEulerAngles({0, c.cameraYaw, 0});
     int i = 0;
     for (const Pane& p : c.panes) {
         GameObject* go = engine.CreateObject("Pane" + std::to_string(i++));
@@ -98,9 +96,7 @@ TEST(BlendedOrderAcrossFrames, FollowsTheCamera) {
     Log log;
     Engine engine(test::CapturingConfig(log));
     auto& renderer = engine.AddService(std::make_unique<NullRenderer>());
-    GameObject* cam = engine.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->AddComponent<Camera>();
+    Transform& cam = test::AddMainCamera(engine)->transform();
     auto glass = std::make_shared<Material>();
     glass->color.w = 0.3f;
     for (float z : {0.f, 10.f}) {
@@ -109,11 +105,11 @@ TEST(BlendedOrderAcrossFrames, FollowsTheCamera) {
         go->AddComponent<MeshRenderer>()->material = glass;
     }
     auto firstZ = [&] { return renderer.drawList().blended()[0].instances[0].model[3].z; };
-    cam->transform().SetPosition({0, 0, -5});
+    cam.SetPosition({0, 0, -5});
     test::Frames(engine, 1);
     EXPECT_EQ(firstZ(), 10);
-    cam->transform().SetPosition({0, 0, 15});
-    cam->transform().SetEulerAngles({0, 180, 0});
+    cam.SetPosition({0, 0, 15});
+    cam.SetEulerAngles({0, 180, 0});
     test::Frames(engine, 1);
     EXPECT_EQ(firstZ(), 0);
     ASSERT_EQ(renderer.drawList().blended().size(), 1u);

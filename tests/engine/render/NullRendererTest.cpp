@@ -20,9 +20,7 @@ class NullRendererTest : public ::testing::Test {
 protected:
     NullRendererTest() : engine(test::CapturingConfig(log)) {
         renderer = &engine.AddService(std::make_unique<NullRenderer>());
-        GameObject* cam = engine.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        camera = cam->AddComponent<Camera>();
+        camera = test::AddMainCamera(engine);
     }
 
     MeshRenderer* Add(const std::string& name, const std::string& mesh = "box", std::shared_ptr<const Material> material = nullptr,
@@ -226,7 +224,7 @@ protected:
     NullRendererMeshResource() : engine(test::CapturingConfig(log, dir.path())) {
         InstallRenderSettings(engine);
         renderer = &engine.AddService(std::make_unique<NullRenderer>());
-        engine.CreateObject("Main Camera")->AddComponent<Camera>()->gameObject().tag = "MainCamera";
+        test::AddMainCamera(engine);
     }
     MeshRenderer* Add(const std::string& name, const std::string& mesh, std::shared_ptr<const Material> material = nullptr) {
         auto* mr = engine.CreateObject(name)->AddComponent<MeshRenderer>();

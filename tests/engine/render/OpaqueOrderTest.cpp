@@ -53,11 +53,9 @@ protected:
 
 TEST_P(OpaqueOrder, DrawsNearestFirst) {
     const OpaqueCase& c = GetParam();
-    GameObject* cam = engine.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->AddComponent<Camera>();
-    cam->transform().SetPosition({0, 0, c.cameraZ});
-    cam->transform().SetEulerAngles({0, c.cameraYaw, 0});
+    Transform& cam = test::AddMainCamera(engine)->transform();
+    cam.SetPosition({0, 0, c.cameraZ});
+    cam.SetEulerAngles({0, c.cameraYaw, 0});
     int i = 0;
     for (const Box& box : c.boxes) {
         GameObject* go = engine.CreateObject("Box" + std::to_string(i++));

@@ -18,9 +18,7 @@ protected:
     ParticleDrawTest() : engine(test::CapturingConfig(log)) {
         RegisterAnimTypes(engine.types());
         renderer = &engine.AddService(std::make_unique<NullRenderer>());
-        GameObject* cam = engine.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        camera = cam->AddComponent<Camera>();
+        camera = test::AddMainCamera(engine);
     }
     ParticleSystem* Emitter(const std::string& name, Color colour, bool additive, float stretch = 0) {
         auto* ps = engine.CreateObject(name)->AddComponent<ParticleSystem>();

@@ -26,9 +26,7 @@ public:  // the rows of a case table add their objects through it
         InstallRenderSettings(engine);
         settings = engine.Service<RenderSettings>();
         renderer = &engine.AddService(std::make_unique<NullRenderer>());
-        GameObject* cam = engine.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>();
+        test::AddMainCamera(engine);
     }
 
     MeshRenderer* Add(const std::string& name, const std::string& mesh, std::shared_ptr<const Material> material = nullptr, Vec3 at = Vec3(0)) {

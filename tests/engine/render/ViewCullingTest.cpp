@@ -50,9 +50,7 @@ protected:
 
     void Place(const CullCase& c, float aspect) {
         renderer = &engine.AddService(std::make_unique<NullRenderer>(aspect));
-        GameObject* cam = engine.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>();
+        test::AddMainCamera(engine);
         int i = 0;
         for (const Placed& p : c.objects) {
             GameObject* go = engine.CreateObject("Object" + std::to_string(i++));
@@ -111,9 +109,7 @@ TEST_P(ViewCullingShadows, CastersAreKeptByTheShadowMapsBox) {
     Engine engine(test::CapturingConfig(log));
     InstallRenderSettings(engine);
     NullRenderer& renderer = engine.AddService(std::make_unique<NullRenderer>(9.f / 16.f));
-    GameObject* cam = engine.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->AddComponent<Camera>();
+    test::AddMainCamera(engine);
     GameObject* box = engine.CreateObject("Caster");
     box->transform().SetPosition(c.position);
     box->AddComponent<MeshRenderer>();
