@@ -11,18 +11,14 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
+#include "tests/support/NullRendererFixture.h"
 #include "tests/support/TestEngine.h"
 
 namespace rc {
 namespace {
 
-class NullRendererTest : public ::testing::Test {
+class NullRendererTest : public test::NullRendererFixture {
 protected:
-    NullRendererTest() : engine(test::CapturingConfig(log)) {
-        renderer = &engine.AddService(std::make_unique<NullRenderer>());
-        camera = test::AddMainCamera(engine);
-    }
-
     MeshRenderer* Add(const std::string& name, const std::string& mesh = "box", std::shared_ptr<const Material> material = nullptr,
                       Transform* parent = nullptr) {
         GameObject* go = engine.CreateObject(name, parent);
@@ -31,15 +27,6 @@ protected:
         mr->material = std::move(material);
         return mr;
     }
-    const RenderStats& Frame() {
-        test::Frames(engine, 1);
-        return renderer->lastFrame();
-    }
-
-    Log log;
-    Engine engine;
-    NullRenderer* renderer = nullptr;
-    Camera* camera = nullptr;
 };
 
 TEST_F(NullRendererTest, HundredBoxesOfOneMaterialAreOneBatch) {

@@ -8,18 +8,15 @@
 #include "engine/anim/Anim.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/NullRenderer.h"
+#include "tests/support/NullRendererFixture.h"
 #include "tests/support/TestEngine.h"
 
 namespace rc {
 namespace {
 
-class ParticleDrawTest : public ::testing::Test {
+class ParticleDrawTest : public test::NullRendererFixture {
 protected:
-    ParticleDrawTest() : engine(test::CapturingConfig(log)) {
-        RegisterAnimTypes(engine.types());
-        renderer = &engine.AddService(std::make_unique<NullRenderer>());
-        camera = test::AddMainCamera(engine);
-    }
+    ParticleDrawTest() { RegisterAnimTypes(engine.types()); }
     ParticleSystem* Emitter(const std::string& name, Color colour, bool additive, float stretch = 0) {
         auto* ps = engine.CreateObject(name)->AddComponent<ParticleSystem>();
         ps->playOnAwake = false;
@@ -30,15 +27,6 @@ protected:
         ps->seed = 5;
         return ps;
     }
-    const RenderStats& Frame() {
-        test::Frames(engine, 1);
-        return renderer->lastFrame();
-    }
-
-    Log log;
-    Engine engine;
-    NullRenderer* renderer = nullptr;
-    Camera* camera = nullptr;
 };
 
 TEST_F(ParticleDrawTest, BlendedAndAdditiveShareOneDrawWithPremultipliedColours) {
