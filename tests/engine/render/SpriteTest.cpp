@@ -15,6 +15,23 @@
 namespace rc {
 namespace {
 
+// A phone-sized canvas over the content folder at content, drawn by a renderer that counts.
+struct SpriteUi {
+    explicit SpriteUi(const std::filesystem::path& content) : engine(test::CapturingConfig(log, content)) {
+        InstallInput(engine);
+        InstallUi(engine);
+        InstallRenderSettings(engine);
+        engine.Service<Input>()->screenSize = {1080, 1920};
+        renderer = &engine.AddService(std::make_unique<NullRenderer>());
+        canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    Log log;
+    Engine engine;
+    NullRenderer* renderer = nullptr;
+    GameObject* canvas = nullptr;
+};
+
 TEST(SpriteLoader, ReadsAPngByResourcePathTopRowFirst) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.path() / "resources/Sprites");
@@ -103,15 +120,10 @@ TEST(SpriteInUi, ShownSpriteIsItsOwnRangeTintedAndCropped) {
     std::filesystem::create_directories(dir.path() / "resources/Sprites");
     std::string error;
     ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Coin.png", 1, 1, std::vector<uint8_t>{255, 255, 0, 255}, error)) << error;
-    Log log;
-    Engine engine(test::CapturingConfig(log, dir.path()));
-    InstallInput(engine);
-    InstallUi(engine);
-    InstallRenderSettings(engine);
-    engine.Service<Input>()->screenSize = {1080, 1920};
-    auto& renderer = engine.AddService(std::make_unique<NullRenderer>());
-    GameObject* canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
+    SpriteUi ui(dir.path());
+    Engine& engine = ui.engine;
+    NullRenderer& renderer = *ui.renderer;
+    GameObject* canvas = ui.canvas;
     auto image = [&](const char* name, float x0, const char* sprite) {
         GameObject* go = engine.CreateObject(name, &canvas->transform());
         auto* rt = go->AddComponent<RectTransform>();
@@ -128,7 +140,7 @@ TEST(SpriteInUi, ShownSpriteIsItsOwnRangeTintedAndCropped) {
     coin->fillAmount = 0.25f;
     image("Front", 400, "");
     test::Frames(engine, 1);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(ui.log.Count(LogLevel::Error), 0);
     const Sprite* sprite = renderer.drawList().SpriteOf(*coin);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->rgba, (std::vector<uint8_t>{255, 255, 0, 255}));
@@ -241,15 +253,10 @@ TEST_P(SlicedImagePaint, IsNineQuadsInOneRangeWithCornersAtTheBorderSize) {
     std::string error;
     ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Frame.png", 100, 50, std::vector<uint8_t>(100 * 50 * 4, 200), error)) << error;
     dir.Write("resources/Sprites/Frame.json", R"({"kind": "sprite", "border": [40, 20, 20, 10]})");
-    Log log;
-    Engine engine(test::CapturingConfig(log, dir.path()));
-    InstallInput(engine);
-    InstallUi(engine);
-    InstallRenderSettings(engine);
-    engine.Service<Input>()->screenSize = {1080, 1920};
-    auto& renderer = engine.AddService(std::make_unique<NullRenderer>());
-    GameObject* canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
+    SpriteUi ui(dir.path());
+    Engine& engine = ui.engine;
+    NullRenderer& renderer = *ui.renderer;
+    GameObject* canvas = ui.canvas;
     GameObject* go = engine.CreateObject("Panel", &canvas->transform());
     auto* rt = go->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = {0, 0};
@@ -260,7 +267,7 @@ TEST_P(SlicedImagePaint, IsNineQuadsInOneRangeWithCornersAtTheBorderSize) {
     image->border = c.imageBorder;
     image->pixelsPerUnit = c.imagePixelsPerUnit;
     test::Frames(engine, 1);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(ui.log.Count(LogLevel::Error), 0);
     const Sprite* sprite = renderer.drawList().SpriteOf(*image);
     ASSERT_NE(sprite, nullptr);
 
@@ -345,15 +352,10 @@ TEST(SpriteInUi, OnlyTheVisiblePartOfAPictureIsPainted) {
     ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Clouds.png", 108, 192, rgba, error)) << error;
     ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Clear.png", 4, 4, std::vector<uint8_t>(64, 0), error)) << error;
     ASSERT_TRUE(PngWriter::Write(dir.path() / "resources/Sprites/Full.png", 1, 1, std::vector<uint8_t>(4, 255), error)) << error;
-    Log log;
-    Engine engine(test::CapturingConfig(log, dir.path()));
-    InstallInput(engine);
-    InstallUi(engine);
-    InstallRenderSettings(engine);
-    engine.Service<Input>()->screenSize = {1080, 1920};
-    auto& renderer = engine.AddService(std::make_unique<NullRenderer>());
-    GameObject* canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
+    SpriteUi ui(dir.path());
+    Engine& engine = ui.engine;
+    NullRenderer& renderer = *ui.renderer;
+    GameObject* canvas = ui.canvas;
     for (const char* name : {"Full", "Clouds", "Clear"}) {
         GameObject* go = engine.CreateObject(name, &canvas->transform());
         auto* rt = go->AddComponent<RectTransform>();
@@ -362,7 +364,7 @@ TEST(SpriteInUi, OnlyTheVisiblePartOfAPictureIsPainted) {
         go->AddComponent<Image>()->sprite = std::string("Sprites/") + name;
     }
     test::Frames(engine, 1);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(ui.log.Count(LogLevel::Error), 0);
 
     FontAtlas font;
     ASSERT_TRUE(font.Load(test::ContentFontFile(), error)) << error;
