@@ -22,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SoftwareRasterizer.h"
@@ -108,10 +109,9 @@ double DisplayRefreshHz(SDL_Window* window) {
 // Multisampling on a software rasteriser stores and resolves four samples a pixel on the CPU:
 // dearer than the whole rest of the frame.
 bool DrawsOnTheCpu() {
-    using GetString = const unsigned char* (*)(unsigned);
-    constexpr unsigned kRenderer = 0x1F01;  // GL_RENDERER
+    using GetString = const rc::gl::GLubyte* (*)(rc::gl::GLenum);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(kRenderer) : nullptr;
+    const rc::gl::GLubyte* name = getString ? getString(rc::gl::RENDERER) : nullptr;
     return name && rc::SoftwareRasterizer::Is(reinterpret_cast<const char*>(name));
 }
 
