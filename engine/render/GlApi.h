@@ -66,6 +66,8 @@ inline constexpr GLenum FRAMEBUFFER = 0x8D40;
 inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
 inline constexpr GLenum DEPTH_ATTACHMENT = 0x8D00;
 inline constexpr GLenum DEPTH_COMPONENT = 0x1902;
+inline constexpr GLenum UNSIGNED_SHORT = 0x1403;
+inline constexpr GLenum DEPTH_COMPONENT16 = 0x81A5;
 inline constexpr GLenum DEPTH_COMPONENT24 = 0x81A6;
 inline constexpr GLenum TEXTURE_COMPARE_MODE = 0x884C;
 inline constexpr GLenum TEXTURE_COMPARE_FUNC = 0x884D;
@@ -74,6 +76,7 @@ inline constexpr GLenum NEAREST = 0x2600;
 inline constexpr GLenum NONE = 0;
 inline constexpr GLenum FRONT = 0x0404;
 inline constexpr GLenum POLYGON_OFFSET_FILL = 0x8037;
+inline constexpr GLenum SCISSOR_TEST = 0x0C11;
 inline constexpr GLenum TEXTURE1 = 0x84C1;
 // The scaled 3D view: drawn into a texture (with a depth renderbuffer), then stretched onto the window.
 inline constexpr GLenum RENDERBUFFER = 0x8D41;
@@ -143,6 +146,7 @@ inline constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
     X(DrawBuffers, void, (GLsizei, const GLenum*))                                                         \
     X(CullFace, void, (GLenum))                                                                            \
     X(PolygonOffset, void, (GLfloat, GLfloat))                                                             \
+    X(Scissor, void, (GLint, GLint, GLsizei, GLsizei))                                                     \
     X(GenRenderbuffers, void, (GLsizei, GLuint*))                                                          \
     X(BindRenderbuffer, void, (GLenum, GLuint))                                                            \
     X(RenderbufferStorage, void, (GLenum, GLenum, GLsizei, GLsizei))                                       \

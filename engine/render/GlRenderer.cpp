@@ -47,9 +47,9 @@ uniform vec3 u_sunDirection;
 out float v_facing;
 #endif
 #ifdef SHADOWS
-uniform mat4 u_lightViewProj;
+uniform mat4 u_shadowMatrix;  // world to the map: texel coordinates and depth, all 0..1
 uniform float u_normalOffset;
-out vec4 v_shadowPos;
+out vec3 v_shadowPos;
 #endif
 // A box face's UVs in world units: the unit box's position, scaled by the object, seen along
 // the face's axis. A long plank repeats its texture instead of stretching one copy.
@@ -81,7 +81,8 @@ void main() {
 #endif
 #ifdef SHADOWS
     // Looked up a little off the surface, along its normal: a face never shadows itself.
-    v_shadowPos = u_lightViewProj * vec4(world.xyz + normalize(v_normal) * u_normalOffset, 1.0);
+    // The sun's view is orthographic, so w is 1 and the position needs no divide.
+    v_shadowPos = (u_shadowMatrix * vec4(world.xyz + normalize(v_normal) * u_normalOffset, 1.0)).xyz;
 #endif
     gl_Position = u_viewProj * world;
 }
@@ -98,12 +99,12 @@ float ViewDepth() { return v_depth; }
 uniform sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;  // one texel of the map, in map coordinates
 uniform vec2 u_shadowFade;   // depths where shadows start and finish fading out
-in vec4 v_shadowPos;
+in vec3 v_shadowPos;
 
-// 1 in the sun, 0 in full shadow.
+// 1 in the sun, 0 in full shadow. The map's outermost texels hold no caster and the depth to
+// compare is clamped to the map's range, so what lies outside the map is lit, with no test.
 float SunShadow() {
-    vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec3 p = v_shadowPos;
 #ifdef SOFT_SHADOWS
     // Four filtered compares half a texel apart soften the edge over three texels.
     vec2 h = u_shadowTexel * 0.5;
@@ -586,7 +587,7 @@ GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
     u.depthRow = in("u_depthRow");
     u.fogColor = in("u_fogColor");
     u.fogRange = in("u_fogRange");
-    u.lightViewProj = in("u_lightViewProj");
+    u.shadowMatrix = in("u_shadowMatrix");
     u.normalOffset = in("u_normalOffset");
     u.shadowMap = in("u_shadowMap");
     u.shadowTexel = in("u_shadowTexel");
@@ -805,7 +806,9 @@ void GlRenderer::BuildShadowMap() {
 void GlRenderer::SizeShadowMap(int size) {
     gl_.ActiveTexture(gl::TEXTURE1);
     gl_.BindTexture(gl::TEXTURE_2D, shadowTexture_);
-    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::DEPTH_COMPONENT24), size, size, 0, gl::DEPTH_COMPONENT, gl::UNSIGNED_INT, nullptr);
+    // 16 bits resolve two millimetres over the box's depth, and half the bytes halve what every
+    // lookup and the pass's clear move.
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::DEPTH_COMPONENT16), size, size, 0, gl::DEPTH_COMPONENT, gl::UNSIGNED_SHORT, nullptr);
     // Filtered compares: the driver blends four texels' verdicts into a soft edge.
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
@@ -860,6 +863,10 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
     gl_.CullFace(gl::FRONT);
     gl_.Enable(gl::POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 2.f);
+    // The outermost texels keep the clear depth: lookups outside the map clamp to them and
+    // find no caster.
+    gl_.Enable(gl::SCISSOR_TEST);
+    gl_.Scissor(1, 1, std::max(size - 2, 0), std::max(size - 2, 0));
     gl_.UseProgram(programs_.shadow);
     gl_.UniformMatrix4fv(uniforms_.casterViewProj, 1, 0, &view.viewProj[0][0]);
     for (const DrawBatch* batch : casters.batches()) {
@@ -869,6 +876,7 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
         gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(batch->instances.size()));
     }
     gl_.BindVertexArray(0);
+    gl_.Disable(gl::SCISSOR_TEST);
     gl_.Disable(gl::POLYGON_OFFSET_FILL);
     gl_.CullFace(gl::BACK);
     gl_.BindFramebuffer(gl::FRAMEBUFFER, 0);
@@ -892,7 +900,9 @@ void GlRenderer::PrepareFrameLight(const Camera& camera, const RenderSettings* s
     f.fogRange = Vec2(s.fogStart, s.fogEnd);
     if (shadow) {
         f.shadow = s.softShadows && !lightFrame_ ? ShadowBuild::Soft : ShadowBuild::Hard;
-        f.lightViewProj = shadow->viewProj;
+        // Clip space (-1..1) to the map's texture coordinates and depth (0..1).
+        const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+        f.shadowMatrix = toTexture * shadow->viewProj;
         f.normalOffset = shadow->texelSize * 1.5f;
         // Shadows thin out over the last fifth of their reach instead of stopping at a line.
         f.shadowFade = Vec2(s.shadowDistance * 0.8f, s.shadowDistance);
@@ -917,7 +927,7 @@ void GlRenderer::GiveFrameLight(const MeshUniforms& u) {
     gl_.Uniform2f(u.fogRange, f.fogRange.x, f.fogRange.y);
     if (f.shadow == ShadowBuild::None) return;
     gl_.Uniform1i(u.shadowMap, 1);
-    gl_.UniformMatrix4fv(u.lightViewProj, 1, 0, &f.lightViewProj[0][0]);
+    gl_.UniformMatrix4fv(u.shadowMatrix, 1, 0, &f.shadowMatrix[0][0]);
     gl_.Uniform1f(u.normalOffset, f.normalOffset);
     const float texel = 1.f / static_cast<float>(shadowTextureSize_);
     gl_.Uniform2f(u.shadowTexel, texel, texel);

@@ -78,7 +78,7 @@ private:
         gl::GLint viewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, unlit = -1;
         gl::GLint tiling = -1, boxUv = -1, texture = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
         gl::GLint depthRow = -1, fogColor = -1, fogRange = -1;
-        gl::GLint lightViewProj = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
+        gl::GLint shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
     };
     struct MeshProgram {
         gl::GLuint program = 0;
@@ -117,7 +117,7 @@ private:
         Vec3 fogColor{0};
         Vec2 fogRange{0};
         ShadowBuild shadow = ShadowBuild::None;
-        Mat4 lightViewProj{1};
+        Mat4 shadowMatrix{1};  // world to the map's texture coordinates and depth
         float normalOffset = 0;
         Vec2 shadowFade{0};
     };
