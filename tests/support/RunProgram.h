@@ -92,9 +92,12 @@ inline WindowResult RunCommandInWindow(const std::string& command) {
 }
 
 // Runs the built program in a real window under Xvfb; exitCode is the program's own.
+// Without a --clock of its own the run is put at noon: the look follows the time of day, and a
+// picture checked for the day's colours must not turn to night when the tests run late.
 inline WindowResult RunProgramInWindow(const std::string& args) {
     std::string command = "'";
     command.append(ROLLCOURSE_BINARY).append("' ").append(args);
+    if (args.find("--clock") == std::string::npos) command.append(" --clock 2026-06-21T12:00:00");
     return RunCommandInWindow(command);
 }
 
