@@ -4,6 +4,7 @@
 
 #include "engine/core/MathTypes.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBounds.h"
 #include "engine/render/MeshFactory.h"
 
 namespace rc {
@@ -20,6 +21,7 @@ struct DrawBatch {
     std::shared_ptr<const Mesh> content;  // a mesh resource, drawn instead of `mesh`
     const Material* material = nullptr;  // none: plain colours
     bool unlit = false;
+    MeshBounds bounds;  // of the mesh; opaque batches only
     std::vector<InstanceData> instances;
 };
 

@@ -34,28 +34,24 @@ void EmptyBatches(std::vector<DrawBatch>& batches, size_t& used) {
 } // namespace
 
 DrawList::DrawList() {
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) primitiveBounds_[static_cast<size_t>(i)] = BoundsOf(MeshFactory::Create(static_cast<PrimitiveMesh>(i)));
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) primitiveBounds_[static_cast<size_t>(i)] = MeshBounds::Of(MeshFactory::Create(static_cast<PrimitiveMesh>(i)));
 }
 
-DrawList::Bounds DrawList::BoundsOf(const Mesh& mesh) {
-    Bounds b;
-    b.center = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
-    for (const MeshVertex& v : mesh.vertices) b.radius = std::max(b.radius, glm::length(v.position - b.center));
-    return b;
+const MeshBounds& DrawList::BoundsOf(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content) {
+    return content ? ContentBounds(content) : primitiveBounds_[static_cast<size_t>(mesh)];
 }
 
-const DrawList::Bounds& DrawList::ContentBounds(const std::shared_ptr<const Mesh>& mesh) {
+const MeshBounds& DrawList::ContentBounds(const std::shared_ptr<const Mesh>& mesh) {
     if (contentBounds_.size() > kMaxKeys) contentBounds_.clear();
     auto [it, added] = contentBounds_.try_emplace(mesh.get());
-    if (added) it->second = {mesh, BoundsOf(*mesh)};
+    if (added) it->second = {mesh, MeshBounds::Of(*mesh)};
     return it->second.bounds;
 }
 
 bool DrawList::Within(const ViewFrustum& frustum, float margin, const MeshRenderer& mr, const Mat4& world) {
-    const Bounds& local = mr.contentMesh() ? ContentBounds(mr.contentMesh()) : primitiveBounds_[static_cast<size_t>(mr.primitive())];
+    const MeshBounds& local = BoundsOf(mr.primitive(), mr.contentMesh());
     const Vec3 center = Vec3(world * Vec4(local.center, 1));
-    const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
-    return frustum.Touches(center, local.radius * scale + margin);
+    return frustum.Touches(center, MeshBounds::ScaledRadius(local.radius, world) + margin);
 }
 
 // The box the sun's shadow map covers, fitted as the renderer fits it: a caster outside it
@@ -180,6 +176,7 @@ void DrawList::SortOpaque() {
         to.content = from.content;
         to.material = from.material;
         to.unlit = from.unlit;
+        to.bounds = from.bounds;
         instanceOrder_.clear();
         for (size_t i = 0; i < from.instances.size(); ++i) instanceOrder_.push_back({depthOf(from.instances[i]), i});
         std::sort(instanceOrder_.begin(), instanceOrder_.end(), NearerFirst);
@@ -260,6 +257,7 @@ DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Me
         b.content = content;
         b.material = material;
         b.unlit = material && material->shader == "unlit";
+        b.bounds = BoundsOf(mesh, content);
     }
     return batches_[slot.batch];
 }

@@ -111,13 +111,8 @@ private:
     void AddParticles(const ParticleSystem& ps);
     void LoadSprite(Engine& engine, const GameObject& go, const Image& image);
     void AddMesh(const MeshRenderer& mr, const Mat4& world);
-    // A sphere around a mesh, in its own space.
-    struct Bounds {
-        Vec3 center{0};
-        float radius = 0;
-    };
-    static Bounds BoundsOf(const Mesh& mesh);
-    const Bounds& ContentBounds(const std::shared_ptr<const Mesh>& mesh);
+    const MeshBounds& BoundsOf(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content);
+    const MeshBounds& ContentBounds(const std::shared_ptr<const Mesh>& mesh);
     // Whether the mesh's bounds, grown by margin, reach into the frustum.
     bool Within(const ViewFrustum& frustum, float margin, const MeshRenderer& mr, const Mat4& world);
     void FitShadowBox(const Camera& camera, float aspect, const RenderSettings& settings);
@@ -128,11 +123,11 @@ private:
     void LoadFonts(Engine& engine, const GameObject& go, const Text& text);
     DrawBatch& BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Material* material);
 
-    std::array<Bounds, kPrimitiveMeshCount> primitiveBounds_{};
+    std::array<MeshBounds, kPrimitiveMeshCount> primitiveBounds_{};
     // Content meshes' bounds; holding each mesh keeps its address from being reused while keyed by it.
     struct ContentBoundsEntry {
         std::shared_ptr<const Mesh> mesh;
-        Bounds bounds;
+        MeshBounds bounds;
     };
     std::unordered_map<const Mesh*, ContentBoundsEntry> contentBounds_;
     bool cull_ = false;

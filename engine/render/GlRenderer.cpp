@@ -120,7 +120,11 @@ float SunShadow() {
 float SunShadow() { return 1.0; }
 #endif
 
+#ifdef FOG
 vec3 Fog(vec3 color) { return mix(color, u_fogColor, smoothstep(u_fogRange.x, u_fogRange.y, ViewDepth())); }
+#else
+vec3 Fog(vec3 color) { return color; }
+#endif
 )";
 
 const char* kMeshFragmentMain = R"(
@@ -329,6 +333,7 @@ std::string GlRenderer::MeshDefines(MeshBuild build) {
     std::string source = kVersion;
     if (build.shadow != ShadowBuild::None) source += "#define SHADOWS 1\n";
     if (build.shadow == ShadowBuild::Soft) source += "#define SOFT_SHADOWS 1\n";
+    if (build.fog) source += "#define FOG 1\n";
     if (build.textured) source += "#define TEXTURED 1\n";
     if (build.specular) source += "#define SPECULAR 1\n";
     return source;
@@ -458,15 +463,11 @@ GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh) {
     g.indexCount = static_cast<gl::GLsizei>(mesh.indices.size());
     // Per instance: the model matrix as four columns, then the colour.
     gl_.GenBuffers(1, &g.instances);
-    gl_.BindBuffer(gl::ARRAY_BUFFER, g.instances);
-    for (gl::GLuint col = 0; col < 4; ++col) {
-        gl_.EnableVertexAttribArray(2 + col);
-        gl_.VertexAttribPointer(2 + col, 4, gl::FLOAT, 0, sizeof(InstanceData), Offset(offsetof(InstanceData, model) + col * sizeof(Vec4)));
-        gl_.VertexAttribDivisor(2 + col, 1);
+    for (gl::GLuint attribute = 2; attribute <= 6; ++attribute) {
+        gl_.EnableVertexAttribArray(attribute);
+        gl_.VertexAttribDivisor(attribute, 1);
     }
-    gl_.EnableVertexAttribArray(6);
-    gl_.VertexAttribPointer(6, 4, gl::FLOAT, 0, sizeof(InstanceData), Offset(offsetof(InstanceData, color)));
-    gl_.VertexAttribDivisor(6, 1);
+    PointInstances(g, 0);
     gl_.BindVertexArray(0);
     return g;
 }
@@ -537,7 +538,7 @@ void GlRenderer::FindUniforms() {
 
 bool GlRenderer::CompileMeshBuild(int index) {
     MeshProgram& mesh = programs_.mesh[static_cast<size_t>(index)];
-    const MeshBuild build{static_cast<ShadowBuild>(index / 4), (index & 2) != 0, (index & 1) != 0};
+    const MeshBuild build = MeshBuild::OfIndex(index);
     const std::string defines = MeshDefines(build);
     mesh.program = Compile((defines + kMeshVertex).c_str(), (defines + kLightingFragment + kMeshFragmentMain).c_str(), "mesh");
     mesh.tried = true;
@@ -683,7 +684,7 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.FrontFace(gl::CW);
     gl_.Disable(gl::BLEND);
     PrepareFrameLight(*camera, settings, ambient, fog, shadow ? &*shadow : nullptr);
-    for (const DrawBatch& batch : list.batches()) DrawInstanced(batch);
+    for (const DrawBatch& batch : list.batches()) DrawOpaque(batch);
     // The sky after the opaque meshes, behind them all: the depth test skips every pixel they
     // cover, which on a software rasteriser is most of the screen's sky shading saved.
     if (list.skybox()) {
@@ -772,6 +773,7 @@ void GlRenderer::PresentScene() {
     gl_.UseProgram(programs_.present);
     gl_.ActiveTexture(gl::TEXTURE0);
     gl_.BindTexture(gl::TEXTURE_2D, scene_.color);
+
     gl_.BindVertexArray(emptyVao_);
     gl_.DrawArrays(gl::TRIANGLES, 0, 3);
     gl_.BindVertexArray(0);
@@ -992,9 +994,9 @@ void GlRenderer::DrawBlended(const DrawList& list) {
     gl_.Disable(gl::BLEND);
 }
 
-void GlRenderer::SetSurface(const Material* material, bool boxUv) {
+void GlRenderer::SetSurface(const Material* material, bool boxUv, ReachGroups::Reach reach) {
     const gl::GLuint texture = material && material->textureImage ? SurfaceTextureFor(*material) : 0;
-    UseMeshBuild({frameLight_.shadow, texture != 0, material && material->specular > HighlightFloor()});
+    UseMeshBuild({reach.shadow ? frameLight_.shadow : ShadowBuild::None, reach.fog, texture != 0, material && material->specular > HighlightFloor()});
     if (texture) {
         gl_.ActiveTexture(gl::TEXTURE0);
         gl_.BindTexture(gl::TEXTURE_2D, texture);
@@ -1022,14 +1024,45 @@ gl::GLuint GlRenderer::SurfaceTextureFor(const Material& material) {
     return it->second.texture;
 }
 
+void GlRenderer::DrawOpaque(const DrawBatch& batch) {
+    if (batch.instances.empty()) return;
+    const FrameLight& f = frameLight_;
+    const ReachGroups::Limits limits{f.depthRow, f.shadow != ShadowBuild::None, f.shadowFade.y, std::min(f.fogRange.x, f.fogRange.y)};
+    reachGroups_.Split(batch.instances, batch.bounds, limits);
+    const auto instances = reachGroups_.instances();
+    GpuMesh& g = GpuFor(batch);
+    gl_.BindVertexArray(g.vao);
+    Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data());
+    const auto groups = reachGroups_.groups();
+    for (const ReachGroups::Group& group : groups) DrawGroup(batch, g, group.reach, group.first, group.count);
+    if (groups.size() > 1) {
+        PointInstances(g, 0);
+        AddDrawCalls(static_cast<int>(groups.size()) - 1);
+    }
+}
+
 void GlRenderer::DrawInstanced(const DrawBatch& batch) {
     if (batch.instances.empty()) return;
     GpuMesh& g = GpuFor(batch);
-    SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp));
-    gl_.Uniform1f(mesh_->unlit, batch.unlit ? 1.f : 0.f);
     gl_.BindVertexArray(g.vao);
     Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(batch.instances.size() * sizeof(InstanceData)), batch.instances.data());
-    gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(batch.instances.size()));
+    DrawGroup(batch, g, {true, true}, 0, batch.instances.size());
+}
+
+void GlRenderer::DrawGroup(const DrawBatch& batch, GpuMesh& g, ReachGroups::Reach reach, size_t first, size_t count) {
+    SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp), reach);
+    gl_.Uniform1f(mesh_->unlit, batch.unlit ? 1.f : 0.f);
+    if (first > 0) PointInstances(g, first);
+    gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(count));
+}
+
+// GLES 3.0 has no base instance: a later group is reached by moving the attributes' start.
+void GlRenderer::PointInstances(const GpuMesh& g, size_t first) {
+    gl_.BindBuffer(gl::ARRAY_BUFFER, g.instances);
+    const size_t base = first * sizeof(InstanceData);
+    for (gl::GLuint col = 0; col < 4; ++col)
+        gl_.VertexAttribPointer(2 + col, 4, gl::FLOAT, 0, sizeof(InstanceData), Offset(base + offsetof(InstanceData, model) + col * sizeof(Vec4)));
+    gl_.VertexAttribPointer(6, 4, gl::FLOAT, 0, sizeof(InstanceData), Offset(base + offsetof(InstanceData, color)));
 }
 
 void GlRenderer::DrawText(const DrawList& list) {

@@ -12,6 +12,7 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/ReachGroups.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowView.h"
 #include "engine/render/UiPainter.h"
@@ -67,11 +68,13 @@ private:
     // How a batch's surfaces are shaded; each way is a mesh shader build of its own.
     struct MeshBuild {
         ShadowBuild shadow = ShadowBuild::None;
+        bool fog = false;
         bool textured = false;
         bool specular = false;
-        int index() const { return static_cast<int>(shadow) * 4 + (textured ? 2 : 0) + (specular ? 1 : 0); }
+        int index() const { return static_cast<int>(shadow) * 8 + (fog ? 4 : 0) + (textured ? 2 : 0) + (specular ? 1 : 0); }
+        static MeshBuild OfIndex(int index) { return {static_cast<ShadowBuild>(index / 8), (index & 4) != 0, (index & 2) != 0, (index & 1) != 0}; }
     };
-    static constexpr int kMeshBuilds = 12;
+    static constexpr int kMeshBuilds = 24;
     // Looked up once per program build: asking the driver by name each frame costs time and,
     // in some drivers, heap allocations. A name a build does without stays -1, which GL ignores.
     struct MeshUniforms {
@@ -170,9 +173,15 @@ private:
     std::optional<ShadowView> DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const ShadowCasters& casters);
     gl::GLuint UploadFont(const FontAtlas& font);
     gl::GLuint TextureFor(const FontAtlas* font);  // none: the default font
+    // An opaque batch is drawn in groups by what its instances' pixels can need (see
+    // ReachGroups); other batches are drawn at once, with everything the frame's light has.
+    void DrawOpaque(const DrawBatch& batch);
     void DrawInstanced(const DrawBatch& batch);
+    void DrawGroup(const DrawBatch& batch, GpuMesh& g, ReachGroups::Reach reach, size_t first, size_t count);
+    // Points the bound mesh's per-instance attributes at this instance of its buffer.
+    void PointInstances(const GpuMesh& g, size_t first);
     void DrawBlended(const DrawList& list);
-    void SetSurface(const Material* material, bool boxUv);
+    void SetSurface(const Material* material, bool boxUv, ReachGroups::Reach reach);
     gl::GLuint SurfaceTextureFor(const Material& material);
     void DrawText(const DrawList& list);
 
@@ -189,6 +198,7 @@ private:
     Uniforms uniforms_;
     const MeshUniforms* mesh_ = &programs_.mesh[0].uniforms;  // the bound mesh build's
     FrameLight frameLight_;
+    ReachGroups reachGroups_;
     int boundMeshBuild_ = -1;      // none: the next batch binds its build
     uint32_t litMeshBuilds_ = 0;   // a bit for each build that has this frame's light
     gl::GLuint emptyVao_ = 0;

@@ -26,6 +26,8 @@ protected:
     virtual float ViewAspect() const { return 0; }
     // Called from Draw by a renderer that draws the UI: its draw calls this frame.
     void ReportUiDrawCalls(int calls) { uiDrawCalls_ = calls; }
+    // Called from Draw for draw calls beyond one a batch (a batch drawn in parts).
+    void AddDrawCalls(int calls) { extraDrawCalls_ += calls; }
 
 private:
     DrawList list_;
@@ -33,6 +35,7 @@ private:
     int64_t frames_ = 0;
     int64_t totalDrawCalls_ = 0;
     int uiDrawCalls_ = -1;  // this frame's, as reported; -1: not reported
+    int extraDrawCalls_ = 0;
 };
 
 } // namespace rc
