@@ -3,7 +3,7 @@
 
 namespace rc {
 
-class Mesh;
+struct Mesh;
 
 // A sphere around a mesh, in its own space: enough to tell whether an instance can reach into a
 // view, a shadow map or the fog.
