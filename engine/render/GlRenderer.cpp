@@ -38,7 +38,8 @@ uniform vec2 u_tiling;
 uniform float u_boxUv;
 uniform vec4 u_depthRow;     // the view matrix's row that gives a point's depth ahead of the camera
 out vec3 v_normal;
-out vec4 v_color;
+// One colour an instance: flat, so the pixels are not given an interpolated copy each.
+flat out vec4 v_color;
 out vec2 v_uv;
 out vec3 v_world;
 out float v_depth;
@@ -128,7 +129,7 @@ vec3 Fog(vec3 color) { return color; }
 )";
 
 const char* kMeshFragmentMain = R"(
-in vec4 v_color;
+flat in vec4 v_color;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
