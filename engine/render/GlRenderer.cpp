@@ -38,7 +38,7 @@ uniform vec2 u_tiling;
 uniform float u_boxUv;
 uniform vec4 u_depthRow;     // the view matrix's row that gives a point's depth ahead of the camera
 out vec3 v_normal;
-// One colour an instance: flat, so the pixels are not given an interpolated copy each.
+// One colour per instance: flat, so the pixels are not given an interpolated copy each.
 flat out vec4 v_color;
 out vec2 v_uv;
 out vec3 v_world;
@@ -774,7 +774,6 @@ void GlRenderer::PresentScene() {
     gl_.UseProgram(programs_.present);
     gl_.ActiveTexture(gl::TEXTURE0);
     gl_.BindTexture(gl::TEXTURE_2D, scene_.color);
-
     gl_.BindVertexArray(emptyVao_);
     gl_.DrawArrays(gl::TRIANGLES, 0, 3);
     gl_.BindVertexArray(0);
