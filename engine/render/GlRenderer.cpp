@@ -26,7 +26,7 @@ namespace {
 // rasteriser pays for every lookup and power on every pixel even behind a branch that is never
 // taken. With SHADOWS defined they look the sun's shadow map up (four times with
 // SOFT_SHADOWS); with TEXTURED they read the material's picture; with SPECULAR they add the
-// sun's highlight.
+// sun's highlight; with GLOW the material's own light.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -92,14 +92,14 @@ void main() {
 // The light on a surface: the sun's shadow and the distance fog.
 const char* kLightingFragment = R"(
 uniform vec3 u_fogColor;
-uniform vec2 u_fogRange;     // depth from the camera in metres: no fog, all fog
+uniform vec2 u_fogRamp;      // scale and offset that take depth to the fog's ramp: 0 at its start, 1 at its end
 in float v_depth;
 // Depth, not distance: it is what the fog and the shadows' reach are measured in.
 float ViewDepth() { return v_depth; }
 #ifdef SHADOWS
 uniform sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;  // one texel of the map, in map coordinates
-uniform vec2 u_shadowFade;   // depths where shadows start and finish fading out
+uniform vec2 u_shadowFade;   // scale and offset that take depth to the fade: 0 before it starts, 1 where shadows end
 in vec3 v_shadowPos;
 
 // 1 in the sun, 0 in full shadow. The map's outermost texels hold no caster and the depth to
@@ -115,14 +115,20 @@ float SunShadow() {
     // One compare, filtered where the map is (see SizeShadowMap).
     float lit = texture(u_shadowMap, p);
 #endif
-    return mix(lit, 1.0, smoothstep(u_shadowFade.x, u_shadowFade.y, ViewDepth()));
+    // A ramp linear in depth, two operations a pixel. Raised to it rather than mixed towards
+    // the light: the same for the hard compares' 0 and 1, and one operation fewer.
+    return max(lit, clamp(ViewDepth() * u_shadowFade.x + u_shadowFade.y, 0.0, 1.0));
 }
 #else
 float SunShadow() { return 1.0; }
 #endif
 
 #ifdef FOG
-vec3 Fog(vec3 color) { return mix(color, u_fogColor, smoothstep(u_fogRange.x, u_fogRange.y, ViewDepth())); }
+// A smoothstep, with its start and length turned into one multiply-add on the CPU.
+vec3 Fog(vec3 color) {
+    float t = clamp(ViewDepth() * u_fogRamp.x + u_fogRamp.y, 0.0, 1.0);
+    return mix(color, u_fogColor, t * t * (3.0 - 2.0 * t));
+}
 #else
 vec3 Fog(vec3 color) { return color; }
 #endif
@@ -132,10 +138,11 @@ const char* kMeshFragmentMain = R"(
 flat in vec4 v_color;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
-uniform vec3 u_ambient;
-uniform float u_unlit;
-uniform vec3 u_emission;
+uniform vec3 u_ambient;      // for unlit surfaces white, with no sun: the surface as it is
 out vec4 o_color;
+#ifdef GLOW
+uniform vec3 u_emission;
+#endif
 #ifdef TEXTURED
 in vec2 v_uv;
 uniform sampler2D u_texture;
@@ -173,14 +180,17 @@ void main() {
 #endif
     vec4 base = SurfaceColor();
     // What lies in the sun's shadow keeps only the ambient light: no diffuse, no highlight.
-    // A face turned away from the sun gets neither anyway, so it skips the map's lookups.
-    float sun = facing > 0.0 ? SunShadow() : 0.0;
+    // A face turned away from the sun gets neither anyway (the highlight tests the facing).
+    float sun = SunShadow();
     float diffuse = max(facing, 0.0) * sun;
-    vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse) + u_emission;
+    vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse);
+#ifdef GLOW
+    lit += u_emission;
+#endif
 #ifdef SPECULAR
     lit += Highlight(n) * sun;
 #endif
-    o_color = vec4(Fog(mix(lit, base.rgb, u_unlit)), base.a);
+    o_color = vec4(Fog(lit), base.a);
 }
 )";
 
@@ -337,6 +347,7 @@ std::string GlRenderer::MeshDefines(MeshBuild build) {
     if (build.fog) source += "#define FOG 1\n";
     if (build.textured) source += "#define TEXTURED 1\n";
     if (build.specular) source += "#define SPECULAR 1\n";
+    if (build.glow) source += "#define GLOW 1\n";
     return source;
 }
 
@@ -578,7 +589,6 @@ GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
     u.sunDirection = in("u_sunDirection");
     u.sunColor = in("u_sunColor");
     u.ambient = in("u_ambient");
-    u.unlit = in("u_unlit");
     u.tiling = in("u_tiling");
     u.boxUv = in("u_boxUv");
     u.texture = in("u_texture");
@@ -588,7 +598,7 @@ GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
     u.cameraPosition = in("u_cameraPosition");
     u.depthRow = in("u_depthRow");
     u.fogColor = in("u_fogColor");
-    u.fogRange = in("u_fogRange");
+    u.fogRamp = in("u_fogRamp");
     u.shadowMatrix = in("u_shadowMatrix");
     u.normalOffset = in("u_normalOffset");
     u.shadowMap = in("u_shadowMap");
@@ -787,9 +797,9 @@ void GlRenderer::UseMeshBuild(MeshBuild build) {
     if (index == boundMeshBuild_) return;
     gl_.UseProgram(chosen.program);
     boundMeshBuild_ = index;
-    if (litMeshBuilds_ & (1u << index)) return;
+    if (litMeshBuilds_ & (uint64_t{1} << index)) return;
     GiveFrameLight(chosen.uniforms);
-    litMeshBuilds_ |= 1u << index;
+    litMeshBuilds_ |= uint64_t{1} << index;
 }
 
 Vec3 GlRenderer::FogColor(const Material* sky, Color ambient) {
@@ -901,7 +911,9 @@ void GlRenderer::PrepareFrameLight(const Camera& camera, const RenderSettings* s
     const Mat4 view = camera.view();
     f.depthRow = Vec4(view[0][2], view[1][2], view[2][2], view[3][2]);
     f.fogColor = fog;
-    f.fogRange = Vec2(s.fogStart, s.fogEnd);
+    f.fogStart = std::min(s.fogStart, s.fogEnd);
+    const float fogLength = std::max(std::abs(s.fogEnd - s.fogStart), 1e-3f);
+    f.fogRamp = Vec2(1 / fogLength, -f.fogStart / fogLength);
     if (shadow) {
         f.shadow = s.softShadows && !lightFrame_ ? ShadowBuild::Soft : ShadowBuild::Hard;
         // Clip space (-1..1) to the map's texture coordinates and depth (0..1).
@@ -909,7 +921,9 @@ void GlRenderer::PrepareFrameLight(const Camera& camera, const RenderSettings* s
         f.shadowMatrix = toTexture * shadow->viewProj;
         f.normalOffset = shadow->texelSize * 1.5f;
         // Shadows thin out over the last fifth of their reach instead of stopping at a line.
-        f.shadowFade = Vec2(s.shadowDistance * 0.8f, s.shadowDistance);
+        f.shadowEnd = s.shadowDistance;
+        const float fadeLength = std::max(s.shadowDistance * 0.2f, 1e-3f);
+        f.shadowFade = Vec2(1 / fadeLength, 1 - s.shadowDistance / fadeLength);
         gl_.ActiveTexture(gl::TEXTURE1);
         gl_.BindTexture(gl::TEXTURE_2D, shadowTexture_);
         gl_.ActiveTexture(gl::TEXTURE0);
@@ -928,7 +942,7 @@ void GlRenderer::GiveFrameLight(const MeshUniforms& u) {
     gl_.Uniform1i(u.texture, 0);
     gl_.Uniform4f(u.depthRow, f.depthRow.x, f.depthRow.y, f.depthRow.z, f.depthRow.w);
     gl_.Uniform3f(u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z);
-    gl_.Uniform2f(u.fogRange, f.fogRange.x, f.fogRange.y);
+    gl_.Uniform2f(u.fogRamp, f.fogRamp.x, f.fogRamp.y);
     if (f.shadow == ShadowBuild::None) return;
     gl_.Uniform1i(u.shadowMap, 1);
     gl_.UniformMatrix4fv(u.shadowMatrix, 1, 0, &f.shadowMatrix[0][0]);
@@ -996,9 +1010,16 @@ void GlRenderer::DrawBlended(const DrawList& list) {
     gl_.Disable(gl::BLEND);
 }
 
-void GlRenderer::SetSurface(const Material* material, bool boxUv, ReachGroups::Reach reach) {
+void GlRenderer::SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach) {
     const gl::GLuint texture = material && material->textureImage ? SurfaceTextureFor(*material) : 0;
-    UseMeshBuild({reach.shadow ? frameLight_.shadow : ShadowBuild::None, reach.fog, texture != 0, material && material->specular > HighlightFloor()});
+    const bool lit = !unlit;
+    const bool glow = lit && material && Vec3(material->emission) != Vec3(0);
+    UseMeshBuild({lit && reach.shadow ? frameLight_.shadow : ShadowBuild::None, reach.fog, texture != 0, lit && material && material->specular > HighlightFloor(), glow});
+    // White light and no sun leave an unlit surface's colour as it is, with no operation of its own.
+    const Vec3 ambient = lit ? frameLight_.ambient : Vec3(1);
+    const Vec3 sun = lit ? frameLight_.sunColor : Vec3(0);
+    gl_.Uniform3f(mesh_->ambient, ambient.x, ambient.y, ambient.z);
+    gl_.Uniform3f(mesh_->sunColor, sun.x, sun.y, sun.z);
     if (texture) {
         gl_.ActiveTexture(gl::TEXTURE0);
         gl_.BindTexture(gl::TEXTURE_2D, texture);
@@ -1008,8 +1029,7 @@ void GlRenderer::SetSurface(const Material* material, bool boxUv, ReachGroups::R
     gl_.Uniform1f(mesh_->boxUv, boxUv ? 1.f : 0.f);
     gl_.Uniform1f(mesh_->specular, material ? material->specular : 0.f);
     gl_.Uniform1f(mesh_->shininess, material ? material->shininess : 16.f);
-    const Color e = material ? material->emission : Color(0);
-    gl_.Uniform3f(mesh_->emission, e.x, e.y, e.z);
+    if (glow) gl_.Uniform3f(mesh_->emission, material->emission.x, material->emission.y, material->emission.z);
 }
 
 // A material's picture, uploaded the first frame it is drawn: mipmapped, repeating. Keyed by
@@ -1029,7 +1049,7 @@ gl::GLuint GlRenderer::SurfaceTextureFor(const Material& material) {
 void GlRenderer::DrawOpaque(const DrawBatch& batch) {
     if (batch.instances.empty()) return;
     const FrameLight& f = frameLight_;
-    const ReachGroups::Limits limits{f.depthRow, f.shadow != ShadowBuild::None, f.shadowFade.y, std::min(f.fogRange.x, f.fogRange.y)};
+    const ReachGroups::Limits limits{f.depthRow, f.shadow != ShadowBuild::None, f.shadowEnd, f.fogStart};
     reachGroups_.Split(batch.instances, batch.bounds, limits);
     const auto instances = reachGroups_.instances();
     GpuMesh& g = GpuFor(batch);
@@ -1052,8 +1072,7 @@ void GlRenderer::DrawInstanced(const DrawBatch& batch) {
 }
 
 void GlRenderer::DrawGroup(const DrawBatch& batch, GpuMesh& g, ReachGroups::Reach reach, size_t first, size_t count) {
-    SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp), reach);
-    gl_.Uniform1f(mesh_->unlit, batch.unlit ? 1.f : 0.f);
+    SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp), batch.unlit, reach);
     if (first > 0) PointInstances(g, first);
     gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(count));
 }

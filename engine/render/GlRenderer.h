@@ -71,16 +71,19 @@ private:
         bool fog = false;
         bool textured = false;
         bool specular = false;
-        int index() const { return static_cast<int>(shadow) * 8 + (fog ? 4 : 0) + (textured ? 2 : 0) + (specular ? 1 : 0); }
-        static MeshBuild OfIndex(int index) { return {static_cast<ShadowBuild>(index / 8), (index & 4) != 0, (index & 2) != 0, (index & 1) != 0}; }
+        bool glow = false;  // the material's own light
+        int index() const { return static_cast<int>(shadow) * 16 + (glow ? 8 : 0) + (fog ? 4 : 0) + (textured ? 2 : 0) + (specular ? 1 : 0); }
+        static MeshBuild OfIndex(int index) {
+            return {static_cast<ShadowBuild>(index / 16), (index & 4) != 0, (index & 2) != 0, (index & 1) != 0, (index & 8) != 0};
+        }
     };
-    static constexpr int kMeshBuilds = 24;
+    static constexpr int kMeshBuilds = 48;
     // Looked up once per program build: asking the driver by name each frame costs time and,
     // in some drivers, heap allocations. A name a build does without stays -1, which GL ignores.
     struct MeshUniforms {
-        gl::GLint viewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1, unlit = -1;
+        gl::GLint viewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1;
         gl::GLint tiling = -1, boxUv = -1, texture = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
-        gl::GLint depthRow = -1, fogColor = -1, fogRange = -1;
+        gl::GLint depthRow = -1, fogColor = -1, fogRamp = -1;
         gl::GLint shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
     };
     struct MeshProgram {
@@ -118,11 +121,13 @@ private:
         Vec3 sunDirection{0, -1, 0}, sunColor{1}, ambient{0.4f, 0.4f, 0.45f}, eye{0};
         Vec4 depthRow{0};
         Vec3 fogColor{0};
-        Vec2 fogRange{0};
+        float fogStart = 0;    // depth where the fog begins
+        Vec2 fogRamp{0};       // the fog's ramp: depth times x plus y
         ShadowBuild shadow = ShadowBuild::None;
         Mat4 shadowMatrix{1};  // world to the map's texture coordinates and depth
         float normalOffset = 0;
-        Vec2 shadowFade{0};
+        float shadowEnd = 0;   // depth where shadows have faded out
+        Vec2 shadowFade{0};    // the fade's ramp: depth times x plus y
     };
     struct Uniforms {
         gl::GLint casterViewProj = -1;
@@ -181,7 +186,8 @@ private:
     // Points the bound mesh's per-instance attributes at this instance of its buffer.
     void PointInstances(const GpuMesh& g, size_t first);
     void DrawBlended(const DrawList& list);
-    void SetSurface(const Material* material, bool boxUv, ReachGroups::Reach reach);
+    // Unlit surfaces show their colour as it is: no sun, no shadow, no highlight, no glow.
+    void SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach);
     gl::GLuint SurfaceTextureFor(const Material& material);
     void DrawText(const DrawList& list);
 
@@ -200,7 +206,7 @@ private:
     FrameLight frameLight_;
     ReachGroups reachGroups_;
     int boundMeshBuild_ = -1;      // none: the next batch binds its build
-    uint32_t litMeshBuilds_ = 0;   // a bit for each build that has this frame's light
+    uint64_t litMeshBuilds_ = 0;   // a bit for each build that has this frame's light
     gl::GLuint emptyVao_ = 0;
     gl::GLuint textVao_ = 0, textBuffer_ = 0, fontTexture_ = 0;
     FontAtlas font_;
