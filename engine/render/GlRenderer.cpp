@@ -197,12 +197,14 @@ void main() {
 // A triangle that covers the screen, from gl_VertexID alone.
 const char* kSkyVertex = R"(
 uniform mat4 u_inverseViewProj;
-out vec4 v_far;
+out vec3 v_far;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The far point seen through this corner. It is linear across the screen, so the pixels
-    // get it interpolated instead of a matrix product each.
-    v_far = u_inverseViewProj * vec4(p, 1.0, 1.0);
+    // The far point seen through this corner. The far plane lies square to the view, so the
+    // point is linear across the screen: the pixels get it interpolated instead of a matrix
+    // product and a divide each.
+    vec4 far = u_inverseViewProj * vec4(p, 1.0, 1.0);
+    v_far = far.xyz / far.w;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
@@ -210,10 +212,11 @@ void main() {
 // Built with SUN, MOON or both (for a look between day and night): a software rasteriser pays
 // for the body that is not in the sky as much as for the one that is.
 const char* kSkyFragment = R"(
-in vec4 v_far;
-uniform vec3 u_zenith;
+in vec3 v_far;
+// The gradient's colours, exposed: the horizon's, and the zenith's and the haze's below less it.
 uniform vec3 u_horizon;
-uniform float u_exposure;
+uniform vec3 u_toZenith;
+uniform vec3 u_toBelow;
 out vec4 o_color;
 #if defined(SUN) && defined(MOON)
 uniform float u_night;
@@ -255,13 +258,14 @@ vec3 Moon(vec3 dir) {
 }
 #endif
 void main() {
-    vec3 dir = normalize(v_far.xyz / v_far.w);
+    vec3 dir = normalize(v_far);
     // Above the horizon its colour thins into the zenith's. Below it (the course floats in the
     // air) the horizon's colour, which is the fog's, so far fogged track meets it without a
-    // seam, deepens into a haze of both colours that reads as air far beneath, not as ground.
-    vec3 below = mix(u_horizon, u_zenith, 0.45) * 0.88;
-    vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y)) : mix(u_horizon, below, smoothstep(0.0, 0.7, -dir.y));
-    vec3 color = sky * u_exposure;
+    // seam, deepens into a haze that reads as air far beneath, not as ground. Both ramps are
+    // worked out, one of them zero: a software rasteriser would work out both to choose anyway.
+    float up = sqrt(max(dir.y, 0.0));
+    float down = clamp(dir.y * (-1.0 / 0.7), 0.0, 1.0);
+    vec3 color = u_horizon + u_toZenith * up + u_toBelow * (down * down * (3.0 - 2.0 * down));
 #ifdef SUN
     color += (1.0 - NightWeight()) * Sun(dir);
 #endif
@@ -612,9 +616,9 @@ GlRenderer::SkyProgram GlRenderer::FindSkyUniforms(gl::GLuint program) {
     SkyProgram sky;
     sky.program = program;
     sky.inverseViewProj = in("u_inverseViewProj");
-    sky.zenith = in("u_zenith");
     sky.horizon = in("u_horizon");
-    sky.exposure = in("u_exposure");
+    sky.toZenith = in("u_toZenith");
+    sky.toBelow = in("u_toBelow");
     sky.toSun = in("u_toSun");
     sky.sunColor = in("u_sunColor");
     sky.toMoon = in("u_toMoon");
@@ -961,7 +965,11 @@ void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const Render
         projection = camera->projection(static_cast<float>(width_) / static_cast<float>(height_));
     }
     Mat4 inverse = glm::inverse(projection * rotationOnly);
-    float exposure = sky.GetFloat("_Exposure", 1);
+    const float exposure = sky.GetFloat("_Exposure", 1);
+    const Vec3 zenith = Vec3(sky.color) * exposure;
+    const Vec3 horizon = Vec3(sky.tint) * exposure;
+    // The haze below: between the two colours, a little darker.
+    const Vec3 below = glm::mix(horizon, zenith, 0.45f) * 0.88f;
     const RenderSettings defaults;
     const RenderSettings& s = settings ? *settings : defaults;
     const Vec3 toSun = -glm::normalize(s.sunDirection);
@@ -977,9 +985,9 @@ void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const Render
     const SkyProgram& p = UsableSkyBuild(build);
     gl_.UseProgram(p.program);
     gl_.UniformMatrix4fv(p.inverseViewProj, 1, 0, &inverse[0][0]);
-    gl_.Uniform3f(p.zenith, sky.color.x, sky.color.y, sky.color.z);
-    gl_.Uniform3f(p.horizon, sky.tint.x, sky.tint.y, sky.tint.z);
-    gl_.Uniform1f(p.exposure, exposure);
+    gl_.Uniform3f(p.horizon, horizon.x, horizon.y, horizon.z);
+    gl_.Uniform3f(p.toZenith, zenith.x - horizon.x, zenith.y - horizon.y, zenith.z - horizon.z);
+    gl_.Uniform3f(p.toBelow, below.x - horizon.x, below.y - horizon.y, below.z - horizon.z);
     gl_.Uniform3f(p.toSun, toSun.x, toSun.y, toSun.z);
     gl_.Uniform3f(p.sunColor, sunColor.x, sunColor.y, sunColor.z);
     gl_.Uniform3f(p.toMoon, toMoon.x, toMoon.y, toMoon.z);

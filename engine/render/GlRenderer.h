@@ -97,7 +97,7 @@ private:
     struct SkyProgram {
         gl::GLuint program = 0;
         bool tried = false;
-        gl::GLint inverseViewProj = -1, zenith = -1, horizon = -1, exposure = -1;
+        gl::GLint inverseViewProj = -1, horizon = -1, toZenith = -1, toBelow = -1;
         gl::GLint toSun = -1, sunColor = -1, toMoon = -1, night = -1;
     };
     struct UiProgram {
