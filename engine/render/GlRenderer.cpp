@@ -362,7 +362,11 @@ GlRenderer::GlRenderer(Log& log, void* (*getProc)(const char*), std::shared_ptr<
         return;
     }
     ChooseLightFrame();
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) meshes_[static_cast<size_t>(i)] = MeshFactory::Create(static_cast<PrimitiveMesh>(i));
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
+        meshes_[static_cast<size_t>(i)] = MeshFactory::Create(static_cast<PrimitiveMesh>(i));
+        if (MeshFactory::HasCoarse(static_cast<PrimitiveMesh>(i)))
+            coarseMeshes_[static_cast<size_t>(i)] = MeshFactory::Create(static_cast<PrimitiveMesh>(i), MeshDetail::Coarse);
+    }
     if (font)
         font_ = *font;
     else
@@ -400,6 +404,7 @@ void GlRenderer::SetDrawableSize(int width, int height) {
 
 void GlRenderer::ReleaseGpu() {
     gpuMeshes_ = {};
+    coarseGpuMeshes_ = {};
     contentMeshes_.clear();
     spriteTextures_.clear();
     surfaceTextures_.clear();
@@ -460,7 +465,7 @@ gl::GLuint GlRenderer::Compile(const char* vertex, const char* fragment, const c
     return program;
 }
 
-GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh) {
+GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh, gl::GLuint sharedInstances) {
     GpuMesh g;
     gl_.GenVertexArrays(1, &g.vao);
     gl_.BindVertexArray(g.vao);
@@ -478,7 +483,11 @@ GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh) {
     gl_.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), gl::STATIC_DRAW);
     g.indexCount = static_cast<gl::GLsizei>(mesh.indices.size());
     // Per instance: the model matrix as four columns, then the colour.
-    gl_.GenBuffers(1, &g.instances);
+    g.ownsInstances = sharedInstances == 0;
+    if (g.ownsInstances)
+        gl_.GenBuffers(1, &g.instances);
+    else
+        g.instances = sharedInstances;
     for (gl::GLuint attribute = 2; attribute <= 6; ++attribute) {
         gl_.EnableVertexAttribArray(attribute);
         gl_.VertexAttribDivisor(attribute, 1);
@@ -507,7 +516,10 @@ bool GlRenderer::BuildGpu() {
     FindUniforms();
     BuildShadowMap();
 
-    for (size_t i = 0; i < meshes_.size(); ++i) gpuMeshes_[i] = Upload(meshes_[i]);
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        gpuMeshes_[i] = Upload(meshes_[i]);
+        if (!coarseMeshes_[i].indices.empty()) coarseGpuMeshes_[i] = Upload(coarseMeshes_[i], gpuMeshes_[i].instances);
+    }
     gl_.GenVertexArrays(1, &emptyVao_);
 
     gl_.GenVertexArrays(1, &textVao_);
@@ -639,11 +651,13 @@ void GlRenderer::Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizei
 
 void GlRenderer::DeleteMesh(GpuMesh& g) {
     gl::GLuint buffers[] = {g.vertices, g.indices, g.instances};
-    gl_.DeleteBuffers(3, buffers);
+    gl_.DeleteBuffers(g.ownsInstances ? 3 : 2, buffers);
     gl_.DeleteVertexArrays(1, &g.vao);
 }
 
 void GlRenderer::DeleteGpu() {
+    for (GpuMesh& g : coarseGpuMeshes_)
+        if (g.vao) DeleteMesh(g);
     for (GpuMesh& g : gpuMeshes_) DeleteMesh(g);
     for (auto& [key, entry] : contentMeshes_) DeleteMesh(entry.gpu);
     for (auto& [key, texture] : spriteTextures_) gl_.DeleteTextures(1, &texture);
@@ -690,7 +704,8 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
         DrawText(list);
         return;
     }
-    viewProj_ = camera->projection(aspect) * camera->view();
+    const Mat4 projection = camera->projection(aspect);
+    viewProj_ = projection * camera->view();
 
     // Our frame is left-handed, so outward faces wind clockwise on the screen.
     gl_.Enable(gl::DEPTH_TEST);
@@ -699,6 +714,12 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.FrontFace(gl::CW);
     gl_.Disable(gl::BLEND);
     PrepareFrameLight(*camera, settings, ambient, fog, shadow ? &*shadow : nullptr);
+    // A curved mesh smaller than this on the screen is drawn coarse: its outline then strays
+    // from the full one's by under a pixel. The projection's y scale over half the view's
+    // height turns pixels into a fraction of depth.
+    constexpr float kCoarseRadiusPixels = 24;
+    const float focalPixels = 0.5f * static_cast<float>(viewHeight_) * std::abs(projection[1][1]);
+    frameLight_.coarseBelow = focalPixels > 0 ? kCoarseRadiusPixels / focalPixels : 0.f;
     for (const DrawBatch& batch : list.batches()) DrawOpaque(batch);
     // The sky after the opaque meshes, behind them all: the depth test skips every pixel they
     // cover, which on a software rasteriser is most of the screen's sky shading saved.
@@ -735,6 +756,7 @@ void GlRenderer::BeginScene(float scale) {
     sceneScaled_ = (width != width_ || height != height_) && !sceneTargetBroken_ && SizeSceneTarget(width, height);
     gl_.BindFramebuffer(gl::FRAMEBUFFER, sceneScaled_ ? scene_.framebuffer : 0);
     gl_.Viewport(0, 0, sceneScaled_ ? width : width_, sceneScaled_ ? height : height_);
+    viewHeight_ = sceneScaled_ ? height : height_;
 }
 
 bool GlRenderer::SizeSceneTarget(int width, int height) {
@@ -887,10 +909,13 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
     gl_.Scissor(1, 1, std::max(size - 2, 0), std::max(size - 2, 0));
     gl_.UseProgram(programs_.shadow);
     gl_.UniformMatrix4fv(uniforms_.casterViewProj, 1, 0, &view.viewProj[0][0]);
+    // Coarse casters: their outlines move by less than a texel, and a software rasteriser
+    // pays for every triangle it sets up.
     for (const DrawBatch* batch : casters.batches()) {
-        GpuMesh& g = GpuFor(*batch);
-        gl_.BindVertexArray(g.vao);
-        Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(batch->instances.size() * sizeof(InstanceData)), batch->instances.data());
+        GpuMesh& full = GpuFor(*batch);
+        GpuMesh& g = GpuFor(*batch, MeshDetail::Coarse);
+        BindInstances(g, 0);
+        Stream(full.instances, full.instanceBytes, static_cast<gl::GLsizeiptr>(batch->instances.size() * sizeof(InstanceData)), batch->instances.data());
         gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(batch->instances.size()));
     }
     gl_.BindVertexArray(0);
@@ -998,8 +1023,11 @@ void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const Render
 }
 
 // Mesh resources are uploaded the first frame they are drawn, and stay for the renderer's life.
-GlRenderer::GpuMesh& GlRenderer::GpuFor(const DrawBatch& batch) {
-    if (!batch.content) return gpuMeshes_[static_cast<size_t>(batch.mesh)];
+GlRenderer::GpuMesh& GlRenderer::GpuFor(const DrawBatch& batch, MeshDetail detail) {
+    if (!batch.content) {
+        const auto kind = static_cast<size_t>(batch.mesh);
+        return detail == MeshDetail::Coarse && coarseGpuMeshes_[kind].vao ? coarseGpuMeshes_[kind] : gpuMeshes_[kind];
+    }
     auto it = contentMeshes_.find(batch.content.get());
     if (it == contentMeshes_.end()) it = contentMeshes_.emplace(batch.content.get(), ContentGpu{batch.content, Upload(*batch.content)}).first;
     return it->second.gpu;
@@ -1057,36 +1085,39 @@ gl::GLuint GlRenderer::SurfaceTextureFor(const Material& material) {
 void GlRenderer::DrawOpaque(const DrawBatch& batch) {
     if (batch.instances.empty()) return;
     const FrameLight& f = frameLight_;
-    const ReachGroups::Limits limits{f.depthRow, f.shadow != ShadowBuild::None, f.shadowEnd, f.fogStart};
+    const bool curved = !batch.content && MeshFactory::HasCoarse(batch.mesh);
+    const ReachGroups::Limits limits{f.depthRow, f.shadow != ShadowBuild::None, f.shadowEnd, f.fogStart, curved ? f.coarseBelow : 0.f};
     reachGroups_.Split(batch.instances, batch.bounds, limits);
     const auto instances = reachGroups_.instances();
     GpuMesh& g = GpuFor(batch);
-    gl_.BindVertexArray(g.vao);
     Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data());
     const auto groups = reachGroups_.groups();
-    for (const ReachGroups::Group& group : groups) DrawGroup(batch, g, group.reach, group.first, group.count);
-    if (groups.size() > 1) {
-        PointInstances(g, 0);
-        AddDrawCalls(static_cast<int>(groups.size()) - 1);
-    }
+    for (const ReachGroups::Group& group : groups)
+        DrawGroup(batch, GpuFor(batch, group.reach.coarse ? MeshDetail::Coarse : MeshDetail::Full), group.reach, group.first, group.count);
+    if (groups.size() > 1) AddDrawCalls(static_cast<int>(groups.size()) - 1);
 }
 
 void GlRenderer::DrawInstanced(const DrawBatch& batch) {
     if (batch.instances.empty()) return;
     GpuMesh& g = GpuFor(batch);
-    gl_.BindVertexArray(g.vao);
     Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(batch.instances.size() * sizeof(InstanceData)), batch.instances.data());
-    DrawGroup(batch, g, {true, true}, 0, batch.instances.size());
+    DrawGroup(batch, g, {true, true, false}, 0, batch.instances.size());
 }
 
 void GlRenderer::DrawGroup(const DrawBatch& batch, GpuMesh& g, ReachGroups::Reach reach, size_t first, size_t count) {
     SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp), batch.unlit, reach);
-    if (first > 0) PointInstances(g, first);
+    BindInstances(g, first);
     gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(count));
 }
 
 // GLES 3.0 has no base instance: a later group is reached by moving the attributes' start.
-void GlRenderer::PointInstances(const GpuMesh& g, size_t first) {
+void GlRenderer::BindInstances(GpuMesh& g, size_t first) {
+    gl_.BindVertexArray(g.vao);
+    if (g.pointedAt != first) PointInstances(g, first);
+}
+
+void GlRenderer::PointInstances(GpuMesh& g, size_t first) {
+    g.pointedAt = first;
     gl_.BindBuffer(gl::ARRAY_BUFFER, g.instances);
     const size_t base = first * sizeof(InstanceData);
     for (gl::GLuint col = 0; col < 4; ++col)

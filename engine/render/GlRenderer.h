@@ -57,6 +57,8 @@ private:
         gl::GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
         gl::GLsizei indexCount = 0;
         gl::GLsizeiptr instanceBytes = 0;  // storage of the instance buffer
+        bool ownsInstances = true;  // a coarse build draws from its full build's instance buffer
+        size_t pointedAt = 0;       // the instance the per-instance attributes start at
     };
     // A mesh resource's buffers; holding the mesh keeps its address from being reused by a
     // different mesh while the buffers are still keyed by it.
@@ -123,6 +125,7 @@ private:
         Vec3 fogColor{0};
         float fogStart = 0;    // depth where the fog begins
         Vec2 fogRamp{0};       // the fog's ramp: depth times x plus y
+        float coarseBelow = 0; // radius per metre of depth below which a curved mesh is drawn coarse
         ShadowBuild shadow = ShadowBuild::None;
         Mat4 shadowMatrix{1};  // world to the map's texture coordinates and depth
         float normalOffset = 0;
@@ -136,9 +139,12 @@ private:
     bool BuildGpu();
     void DeleteGpu();
     gl::GLuint Compile(const char* vertex, const char* fragment, const char* what);
-    GpuMesh Upload(const Mesh& mesh);
+    // sharedInstances: the instance buffer of the mesh's full build, for its coarse one.
+    GpuMesh Upload(const Mesh& mesh, gl::GLuint sharedInstances = 0);
     void DeleteMesh(GpuMesh& g);
-    GpuMesh& GpuFor(const DrawBatch& batch);
+    // The coarse build of a curved primitive; the mesh itself otherwise. Both draw from the
+    // full build's instance buffer, which is what is streamed to.
+    GpuMesh& GpuFor(const DrawBatch& batch, MeshDetail detail = MeshDetail::Full);
     void FindUniforms();
     MeshUniforms FindMeshUniforms(gl::GLuint program);
     SkyProgram FindSkyUniforms(gl::GLuint program);
@@ -184,7 +190,9 @@ private:
     void DrawInstanced(const DrawBatch& batch);
     void DrawGroup(const DrawBatch& batch, GpuMesh& g, ReachGroups::Reach reach, size_t first, size_t count);
     // Points the bound mesh's per-instance attributes at this instance of its buffer.
-    void PointInstances(const GpuMesh& g, size_t first);
+    void PointInstances(GpuMesh& g, size_t first);
+    // Binds the mesh with its per-instance attributes at this instance.
+    void BindInstances(GpuMesh& g, size_t first);
     void DrawBlended(const DrawList& list);
     // Unlit surfaces show their colour as it is: no sun, no shadow, no highlight, no glow.
     void SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach);
@@ -197,14 +205,15 @@ private:
     bool lightFrame_ = false;  // the driver draws on the CPU: a cheaper frame (see ChooseLightFrame)
     bool gpuBuilt_ = false;
     int width_ = 1, height_ = 1;
-    std::array<Mesh, kPrimitiveMeshCount> meshes_;
-    std::array<GpuMesh, kPrimitiveMeshCount> gpuMeshes_{};
+    std::array<Mesh, kPrimitiveMeshCount> meshes_, coarseMeshes_;
+    std::array<GpuMesh, kPrimitiveMeshCount> gpuMeshes_{}, coarseGpuMeshes_{};
     std::unordered_map<const Mesh*, ContentGpu> contentMeshes_;
     Programs programs_;
     Uniforms uniforms_;
     const MeshUniforms* mesh_ = &programs_.mesh[0].uniforms;  // the bound mesh build's
     FrameLight frameLight_;
     ReachGroups reachGroups_;
+    int viewHeight_ = 1;           // pixels of the 3D view's height, as drawn
     int boundMeshBuild_ = -1;      // none: the next batch binds its build
     uint64_t litMeshBuilds_ = 0;   // a bit for each build that has this frame's light
     gl::GLuint emptyVao_ = 0;

@@ -84,18 +84,26 @@ std::string_view MeshFactory::Name(PrimitiveMesh kind) {
     return "box";
 }
 
-Mesh MeshFactory::Create(PrimitiveMesh kind) {
+Mesh MeshFactory::Create(PrimitiveMesh kind, MeshDetail detail) {
+    // Half the segments each way: at the size the coarse build is drawn, a 12-sided outline
+    // strays from the circle by under a pixel.
+    const bool coarse = detail == MeshDetail::Coarse;
     switch (kind) {
     case PrimitiveMesh::Box: return Box();
-    case PrimitiveMesh::Sphere: return Sphere();
-    case PrimitiveMesh::Cylinder: return Cylinder();
-    case PrimitiveMesh::Capsule: return Capsule();
+    case PrimitiveMesh::Sphere: return coarse ? Sphere(12, 8) : Sphere();
+    case PrimitiveMesh::Cylinder: return coarse ? Cylinder(12) : Cylinder();
+    case PrimitiveMesh::Capsule: return coarse ? Capsule(12, 4) : Capsule();
     case PrimitiveMesh::Ramp: return Ramp();
-    case PrimitiveMesh::Pipe: return Pipe();
-    case PrimitiveMesh::Torus: return Torus();
+    case PrimitiveMesh::Pipe: return coarse ? Pipe(12) : Pipe();
+    case PrimitiveMesh::Torus: return coarse ? Torus(16, 8) : Torus();
     case PrimitiveMesh::Quad: return Quad();
     }
     return Box();
+}
+
+bool MeshFactory::HasCoarse(PrimitiveMesh kind) {
+    return kind == PrimitiveMesh::Sphere || kind == PrimitiveMesh::Cylinder || kind == PrimitiveMesh::Capsule || kind == PrimitiveMesh::Pipe ||
+           kind == PrimitiveMesh::Torus;
 }
 
 Mesh MeshFactory::Box() {

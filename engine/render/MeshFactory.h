@@ -10,6 +10,11 @@ namespace rc {
 enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Ramp, Pipe, Torus, Quad };
 inline constexpr int kPrimitiveMeshCount = 8;
 
+// Curved primitives come in a coarse build too, with a quarter to a half of the triangles: for
+// what is small on the screen, and for the shadow map, where the outline moves by less than a
+// texel. Flat ones are the same in both.
+enum class MeshDetail { Full, Coarse };
+
 // Generates the primitive meshes, each sized to fit a unit object that content scales:
 //   box       1 x 1 x 1, centred
 //   sphere    radius 0.5
@@ -21,7 +26,9 @@ inline constexpr int kPrimitiveMeshCount = 8;
 //   quad      1 x 1 in the xy plane, facing -z (towards a camera that looks along +z)
 class MeshFactory {
 public:
-    static Mesh Create(PrimitiveMesh kind);
+    static Mesh Create(PrimitiveMesh kind, MeshDetail detail = MeshDetail::Full);
+    // Whether the coarse build differs from the full one.
+    static bool HasCoarse(PrimitiveMesh kind);
     static std::optional<PrimitiveMesh> Parse(std::string_view name);
     static std::string_view Name(PrimitiveMesh kind);
 

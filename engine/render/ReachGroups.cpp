@@ -4,10 +4,17 @@ namespace rc {
 
 namespace {
 
-// Nearest reach first: shadow only, neither, both, fog only.
-constexpr std::array<ReachGroups::Reach, 4> kKindReach{{{true, false}, {false, false}, {true, true}, {false, true}}};
+// Nearest reach first: shadow only, neither, both, fog only; in each, full detail before coarse.
+constexpr std::array<ReachGroups::Reach, 8> kKindReach{{{true, false, false},
+                                                        {true, false, true},
+                                                        {false, false, false},
+                                                        {false, false, true},
+                                                        {true, true, false},
+                                                        {true, true, true},
+                                                        {false, true, false},
+                                                        {false, true, true}}};
 
-size_t KindOf(ReachGroups::Reach r) { return r.fog ? (r.shadow ? 2 : 3) : (r.shadow ? 0 : 1); }
+size_t KindOf(ReachGroups::Reach r) { return (r.fog ? (r.shadow ? 4 : 6) : (r.shadow ? 0 : 2)) + (r.coarse ? 1 : 0); }
 
 } // namespace
 
@@ -15,7 +22,8 @@ ReachGroups::Reach ReachGroups::ReachOf(const InstanceData& instance, const Mesh
     const Vec4 center = instance.model * Vec4(bounds.center, 1);
     const float depth = glm::dot(limits.depthRow, center);
     const float radius = MeshBounds::ScaledRadius(bounds.radius, instance.model);
-    return {limits.shadows && depth - radius < limits.shadowEnd, depth + radius > limits.fogStart};
+    const bool small = radius < depth * limits.coarseBelow;  // never so behind the camera or around it
+    return {limits.shadows && depth - radius < limits.shadowEnd, depth + radius > limits.fogStart, small};
 }
 
 void ReachGroups::Split(std::span<const InstanceData> instances, const MeshBounds& bounds, const Limits& limits) {

@@ -13,12 +13,14 @@ namespace rc {
 // shadows reach only the first metres of the view and the fog starts further out, so most
 // surfaces need one of the two and none needs both for long. Each group is drawn with a shader
 // build that leaves out what it cannot need: a software rasteriser pays for a shadow lookup or
-// a fog blend on every pixel it draws, even where the result cannot show.
+// a fog blend on every pixel it draws, even where the result cannot show. What is small on the
+// screen is drawn apart too, with fewer triangles.
 class ReachGroups {
 public:
     struct Reach {
         bool shadow = false;  // lies partly nearer than where shadows end
         bool fog = false;     // lies partly beyond where the fog begins
+        bool coarse = false;  // small on the screen: drawn with the mesh's coarse build
         bool operator==(const Reach&) const = default;
     };
     struct Limits {
@@ -26,6 +28,9 @@ public:
         bool shadows = false;    // the frame draws shadows
         float shadowEnd = 0;     // depth where they have faded out
         float fogStart = 0;      // depth where the fog begins
+        // An instance whose bounding radius is below this fraction of its depth is small on
+        // the screen; 0: none is (the mesh has no coarse build).
+        float coarseBelow = 0;
     };
     struct Group {
         Reach reach;
@@ -42,7 +47,7 @@ public:
     static Reach ReachOf(const InstanceData& instance, const MeshBounds& bounds, const Limits& limits);
 
 private:
-    static constexpr size_t kKinds = 4;
+    static constexpr size_t kKinds = 8;
     std::array<Group, kKinds> groups_{};
     size_t groupCount_ = 0;
     std::span<const InstanceData> instances_;

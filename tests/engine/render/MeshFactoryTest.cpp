@@ -69,6 +69,29 @@ TEST_P(MeshFactoryTest, TrianglesWindAroundTheirNormals) {
     }
 }
 
+// What is small on the screen and what casts shadows is drawn with the coarse build: it must
+// keep the shape's extent (the same bounds, so culling and shadow fitting hold), face the same
+// way, and cost clearly fewer triangles where it differs at all.
+TEST_P(MeshFactoryTest, CoarseBuildKeepsTheShapeWithFewerTriangles) {
+    const PrimitiveMesh kind = *MeshFactory::Parse(GetParam().name);
+    const Mesh coarse = MeshFactory::Create(kind, MeshDetail::Coarse);
+    ExpectNear(coarse.boundsMin(), GetParam().boundsMin);
+    ExpectNear(coarse.boundsMax(), GetParam().boundsMax);
+    if (!MeshFactory::HasCoarse(kind)) {
+        EXPECT_EQ(coarse.indices, mesh.indices);
+        return;
+    }
+    EXPECT_LE(coarse.indices.size() * 2, mesh.indices.size());
+    for (size_t t = 0; t < coarse.indices.size(); t += 3) {
+        const MeshVertex& a = coarse.vertices[coarse.indices[t]];
+        const MeshVertex& b = coarse.vertices[coarse.indices[t + 1]];
+        const MeshVertex& c = coarse.vertices[coarse.indices[t + 2]];
+        Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-7f) continue;
+        ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << t / 3;
+    }
+}
+
 // A texture covers each primitive once: UVs run over the whole unit square and stay inside it.
 TEST_P(MeshFactoryTest, UvsSpanTheUnitSquare) {
     Vec2 lo(1e9f), hi(-1e9f);

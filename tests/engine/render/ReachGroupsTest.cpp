@@ -11,7 +11,7 @@ namespace rc {
 namespace {
 
 // The camera at the origin looking along +z: a point's depth is its z.
-ReachGroups::Limits Limits(bool shadows = true) { return {Vec4(0, 0, 1, 0), shadows, 40, 45}; }
+ReachGroups::Limits Limits(bool shadows = true, float coarseBelow = 0) { return {Vec4(0, 0, 1, 0), shadows, 40, 45, coarseBelow}; }
 
 InstanceData At(float depth, float scale = 1) {
     return {glm::scale(glm::translate(Mat4(1), Vec3(0, 0, depth)), Vec3(scale)), Color(depth, 0, 0, 1)};
@@ -50,6 +50,35 @@ TEST_P(ReachOfInstance, FollowsItsBoundsDepth) {
 
 INSTANTIATE_TEST_SUITE_P(Instances, ReachOfInstance, ::testing::ValuesIn(kReachCases), [](const auto& info) { return std::string(info.param.name); });
 
+// Small on the screen: a bounding radius under 5 % of the depth (20 pixels of a 400-pixel focal length).
+struct CoarseCase {
+    const char* name;
+    InstanceData instance;
+    float coarseBelow;
+    bool coarse;
+};
+
+std::ostream& operator<<(std::ostream& os, const CoarseCase& c) { return os << c.name; }
+
+const CoarseCase kCoarseCases[] = {
+    {"Near", At(10), 0.05f, false},
+    {"SmallAhead", At(30), 0.05f, true},
+    {"SmallFarAway", At(100), 0.05f, true},
+    {"JustTooLarge", At(20), 0.05f, false},
+    {"ScaledUpFarAway", At(60, 25), 0.05f, false},
+    {"BehindTheCamera", At(-30), 0.05f, false},
+    {"AMeshWithoutACoarseBuild", At(100), 0, false},
+};
+
+class CoarseOfInstance : public ::testing::TestWithParam<CoarseCase> {};
+
+TEST_P(CoarseOfInstance, FollowsItsSizeOnTheScreen) {
+    const CoarseCase& c = GetParam();
+    EXPECT_EQ(ReachGroups::ReachOf(c.instance, kUnitSphere, Limits(true, c.coarseBelow)).coarse, c.coarse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Instances, CoarseOfInstance, ::testing::ValuesIn(kCoarseCases), [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReachOfInstance, UsesTheMeshsOwnCentre) {
     // A mesh whose sphere sits 30 m ahead of its origin: the instance at 20 m lies at 50 m.
     EXPECT_EQ(ReachGroups::ReachOf(At(20), MeshBounds{Vec3(0, 0, 30), 1}, Limits()), (ReachGroups::Reach{false, true}));
@@ -87,6 +116,17 @@ TEST(ReachGroups, GroupsNearestFirstAndKeepsTheOrderWithinEach) {
         first += g[i].count;
     }
     EXPECT_EQ(DepthsOf(groups.instances()), (std::vector<float>{5, 20, 42.5f, 42.5f, 100, 60}));
+}
+
+TEST(ReachGroups, CoarseInstancesFollowTheFullOnesOfTheirReach) {
+    const std::vector<InstanceData> instances{At(100), At(30), At(5), At(42.5f)};
+    ReachGroups groups;
+    groups.Split(instances, kUnitSphere, Limits(true, 0.05f));
+    const auto g = groups.groups();
+    ASSERT_EQ(g.size(), 4u);
+    const ReachGroups::Reach expected[] = {{true, false, false}, {true, false, true}, {false, false, true}, {false, true, true}};
+    for (size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i].reach, expected[i]) << "group " << i;
+    EXPECT_EQ(DepthsOf(groups.instances()), (std::vector<float>{5, 30, 42.5f, 100}));
 }
 
 TEST(ReachGroups, ASecondSplitForgetsTheFirst) {
