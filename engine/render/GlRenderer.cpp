@@ -909,7 +909,7 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
     gl_.Scissor(1, 1, std::max(size - 2, 0), std::max(size - 2, 0));
     gl_.UseProgram(programs_.shadow);
     gl_.UniformMatrix4fv(uniforms_.casterViewProj, 1, 0, &view.viewProj[0][0]);
-    // Coarse casters: their outlines move by less than a texel, and a software rasteriser
+    // Coarse casters: their outlines move by a texel at most, and a software rasteriser
     // pays for every triangle it sets up.
     for (const DrawBatch* batch : casters.batches()) {
         GpuMesh& full = GpuFor(*batch);

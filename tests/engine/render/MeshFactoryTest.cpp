@@ -58,7 +58,7 @@ TEST_P(MeshFactoryTest, IndicesInRangeAndNormalsUnitLength) {
 }
 
 // The renderer culls back faces, so a triangle wound against its normals would vanish.
-TEST_P(MeshFactoryTest, TrianglesWindAroundTheirNormals) {
+void ExpectWoundAroundNormals(const Mesh& mesh) {
     for (size_t t = 0; t < mesh.indices.size(); t += 3) {
         const MeshVertex& a = mesh.vertices[mesh.indices[t]];
         const MeshVertex& b = mesh.vertices[mesh.indices[t + 1]];
@@ -68,6 +68,8 @@ TEST_P(MeshFactoryTest, TrianglesWindAroundTheirNormals) {
         ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << t / 3;
     }
 }
+
+TEST_P(MeshFactoryTest, TrianglesWindAroundTheirNormals) { ExpectWoundAroundNormals(mesh); }
 
 // What is small on the screen and what casts shadows is drawn with the coarse build: it must
 // keep the shape's extent (the same bounds, so culling and shadow fitting hold), face the same
@@ -82,14 +84,7 @@ TEST_P(MeshFactoryTest, CoarseBuildKeepsTheShapeWithFewerTriangles) {
         return;
     }
     EXPECT_LE(coarse.indices.size() * 2, mesh.indices.size());
-    for (size_t t = 0; t < coarse.indices.size(); t += 3) {
-        const MeshVertex& a = coarse.vertices[coarse.indices[t]];
-        const MeshVertex& b = coarse.vertices[coarse.indices[t + 1]];
-        const MeshVertex& c = coarse.vertices[coarse.indices[t + 2]];
-        Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::length(face) < 1e-7f) continue;
-        ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << t / 3;
-    }
+    ExpectWoundAroundNormals(coarse);
 }
 
 // A texture covers each primitive once: UVs run over the whole unit square and stay inside it.
