@@ -39,19 +39,28 @@ run_once() {  # program, scene, seed -> "p50 p99 calls"
 
 median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else print v[int((NR + 1) / 2)]}'; }
 
+missing=0
 for entry in "${cases[@]}"; do
     name=${entry%%|*}
     for ((r = 0; r < repeats; ++r)); do
         for i in "${!programs[@]}"; do
             IFS='|' read -r _ scene seed <<<"$entry"
-            result=$(run_once "${programs[$i]}" "$scene" "$seed")
+            # A run that fails (no content beside the program, no display) is said and counted
+            # as missing, instead of ending the benchmark with no word.
+            result=$(run_once "${programs[$i]}" "$scene" "$seed") || true
+            if [ -z "$result" ]; then
+                echo "frametime: ${programs[$i]} on $name gave no frame times (see CONTENT)" >&2
+                missing=1
+            fi
             echo "${result:-- - -}" >>"$work/$name.$i"
         done
     done
     for i in "${!programs[@]}"; do
-        p50=$(cut -d' ' -f1 "$work/$name.$i" | grep -v '^-$' | median)
-        p99=$(cut -d' ' -f2 "$work/$name.$i" | grep -v '^-$' | median)
-        calls=$(cut -d' ' -f3 "$work/$name.$i" | grep -v '^-$' | median)
+        p50=$(cut -d' ' -f1 "$work/$name.$i" | { grep -v '^-$' || true; } | median)
+        p99=$(cut -d' ' -f2 "$work/$name.$i" | { grep -v '^-$' || true; } | median)
+        calls=$(cut -d' ' -f3 "$work/$name.$i" | { grep -v '^-$' || true; } | median)
         printf '%-7s %-40s p50 %6s ms  p99 %6s ms  draw calls %s  (median of %d)\n' "$name" "${programs[$i]}" "$p50" "$p99" "$calls" "$repeats"
     done
 done
+# Missing runs leave the figures incomplete: not a success.
+exit "$missing"
