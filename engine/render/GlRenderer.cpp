@@ -282,7 +282,8 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform vec2 u_screen;
 out vec2 v_uv;
-out vec4 v_color;
+// One colour per quad (UiPainter's): flat, so the pixels are not given an interpolated copy each.
+flat out vec4 v_color;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
@@ -294,7 +295,7 @@ void main() {
 // atlas holds coverage in red.
 const char* kTextFragment = R"(
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 uniform sampler2D u_atlas;
 out vec4 o_color;
 void main() {
