@@ -966,8 +966,7 @@ void GlRenderer::GiveFrameLight(const MeshUniforms& u) {
     const FrameLight& f = frameLight_;
     gl_.UniformMatrix4fv(u.viewProj, 1, 0, &viewProj_[0][0]);
     gl_.Uniform3f(u.sunDirection, f.sunDirection.x, f.sunDirection.y, f.sunDirection.z);
-    gl_.Uniform3f(u.sunColor, f.sunColor.x, f.sunColor.y, f.sunColor.z);
-    gl_.Uniform3f(u.ambient, f.ambient.x, f.ambient.y, f.ambient.z);
+    // The sun's colour and the ambient light are set with each surface (SetSurface): unlit ones differ.
     gl_.Uniform3f(u.cameraPosition, f.eye.x, f.eye.y, f.eye.z);
     gl_.Uniform1i(u.texture, 0);
     gl_.Uniform4f(u.depthRow, f.depthRow.x, f.depthRow.y, f.depthRow.z, f.depthRow.w);
