@@ -127,6 +127,7 @@ inline constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
     X(Uniform4f, void, (GLint, GLfloat, GLfloat, GLfloat, GLfloat))                                        \
     X(UniformMatrix4fv, void, (GLint, GLsizei, GLboolean, const GLfloat*))                                 \
     X(DrawArrays, void, (GLenum, GLint, GLsizei))                                                          \
+    X(DrawElements, void, (GLenum, GLsizei, GLenum, const void*))                                          \
     X(DrawElementsInstanced, void, (GLenum, GLsizei, GLenum, const void*, GLsizei))                        \
     X(GenTextures, void, (GLsizei, GLuint*))                                                               \
     X(BindTexture, void, (GLenum, GLuint))                                                                 \

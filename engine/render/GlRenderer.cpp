@@ -194,30 +194,14 @@ void main() {
 }
 )";
 
-// A triangle that covers the screen, from gl_VertexID alone.
-const char* kSkyVertex = R"(
-uniform mat4 u_inverseViewProj;
-out vec3 v_far;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The far point seen through this corner. The far plane lies square to the view, so the
-    // point is linear across the screen: the pixels get it interpolated instead of a matrix
-    // product and a divide each.
-    vec4 far = u_inverseViewProj * vec4(p, 1.0, 1.0);
-    v_far = far.xyz / far.w;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
-}
-)";
-
-// Built with SUN, MOON or both (for a look between day and night): a software rasteriser pays
-// for the body that is not in the sky as much as for the one that is.
-const char* kSkyFragment = R"(
-in vec3 v_far;
+// The sky's colour in a direction. Built with SUN, MOON or both (for a look between day and
+// night): a software rasteriser pays for the body that is not in the sky as much as for the one
+// that is.
+const char* kSkyColor = R"(
 // The gradient's colours, exposed: the horizon's, and the zenith's and the haze's below less it.
 uniform vec3 u_horizon;
 uniform vec3 u_toZenith;
 uniform vec3 u_toBelow;
-out vec4 o_color;
 #if defined(SUN) && defined(MOON)
 uniform float u_night;
 float NightWeight() { return u_night; }
@@ -257,8 +241,7 @@ vec3 Moon(vec3 dir) {
     return vec3(0.86, 0.9, 1.0) * moonDisc * (0.75 + 0.25 * sqrt(limb)) + vec3(0.5, 0.58, 0.8) * m256 * 0.25;
 }
 #endif
-void main() {
-    vec3 dir = normalize(v_far);
+vec3 SkyColor(vec3 dir) {
     // Above the horizon its colour thins into the zenith's. Below it (the course floats in the
     // air) the horizon's colour, which is the fog's, so far fogged track meets it without a
     // seam, deepens into a haze that reads as air far beneath, not as ground. Both ramps are
@@ -272,8 +255,44 @@ void main() {
 #ifdef MOON
     color += NightWeight() * Moon(dir);
 #endif
-    o_color = vec4(color, 1.0);
+    return color;
 }
+)";
+
+// The corners of the sky's cells (see SkyCells), on the far plane: drawn only where nothing
+// else is. SMOOTH builds work the colour out at the corners, for the cells where it changes
+// slowly; the others at every pixel.
+const char* kSkyVertex = R"(
+layout(location = 0) in vec2 a_position;
+uniform mat4 u_inverseViewProj;
+#ifdef SMOOTH
+out vec3 v_color;
+#else
+out vec3 v_far;
+#endif
+void main() {
+    // The far point seen through this corner. The far plane lies square to the view, so the
+    // point is linear across the screen: the pixels get it interpolated instead of a matrix
+    // product and a divide each.
+    vec4 far = u_inverseViewProj * vec4(a_position, 1.0, 1.0);
+#ifdef SMOOTH
+    v_color = SkyColor(normalize(far.xyz / far.w));
+#else
+    v_far = far.xyz / far.w;
+#endif
+    gl_Position = vec4(a_position, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+out vec4 o_color;
+#ifdef SMOOTH
+in vec3 v_color;
+void main() { o_color = vec4(v_color, 1.0); }
+#else
+in vec3 v_far;
+void main() { o_color = vec4(SkyColor(normalize(v_far)), 1.0); }
+#endif
 )";
 
 const char* kTextVertex = R"(
@@ -414,6 +433,7 @@ void GlRenderer::ReleaseGpu() {
     programs_ = {};
     uniforms_ = {};
     emptyVao_ = textVao_ = textBuffer_ = fontTexture_ = 0;
+    sky_ = {};
     textBytes_ = 0;
     shadowFramebuffer_ = shadowTexture_ = 0;
     shadowTextureSize_ = 0;
@@ -502,7 +522,7 @@ bool GlRenderer::BuildGpu() {
     // The plainest builds are made now: each of the others falls back on them if it fails.
     // The others are made the first frame that needs them, so the driver holds only those
     // a scene uses.
-    const bool plain = CompileMeshBuild(0) && CompileSkyBuild(SkyBuild::Day);
+    const bool plain = CompileMeshBuild(0) && CompileSkyBuild(SkyBuild::Day, false);
     for (bool sprite : {false, true}) {
         const std::string defines = std::string(kVersion) + (sprite ? "#define SPRITE 1\n" : "");
         UiProgram& ui = programs_.ui[sprite ? 1 : 0];
@@ -522,6 +542,15 @@ bool GlRenderer::BuildGpu() {
         if (!coarseMeshes_[i].indices.empty()) coarseGpuMeshes_[i] = Upload(coarseMeshes_[i], gpuMeshes_[i].instances);
     }
     gl_.GenVertexArrays(1, &emptyVao_);
+    gl_.GenVertexArrays(1, &sky_.vao);
+    gl_.GenBuffers(1, &sky_.points);
+    gl_.GenBuffers(1, &sky_.indices);
+    gl_.BindVertexArray(sky_.vao);
+    gl_.BindBuffer(gl::ARRAY_BUFFER, sky_.points);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, gl::FLOAT, 0, sizeof(Vec2), nullptr);
+    gl_.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, sky_.indices);
+    gl_.BindVertexArray(0);
 
     gl_.GenVertexArrays(1, &textVao_);
     gl_.BindVertexArray(textVao_);
@@ -575,12 +604,15 @@ bool GlRenderer::CompileMeshBuild(int index) {
     return mesh.program != 0;
 }
 
-bool GlRenderer::CompileSkyBuild(SkyBuild build) {
-    SkyProgram& sky = programs_.sky[static_cast<size_t>(build)];
+bool GlRenderer::CompileSkyBuild(SkyBuild build, bool smooth) {
+    SkyProgram& sky = programs_.sky[SkyIndex(build, smooth)];
     std::string defines = kVersion;
     if (build != SkyBuild::Night) defines += "#define SUN 1\n";
     if (build != SkyBuild::Day) defines += "#define MOON 1\n";
-    const gl::GLuint program = Compile((defines + kSkyVertex).c_str(), (defines + kSkyFragment).c_str(), "sky");
+    if (smooth) defines += "#define SMOOTH 1\n";
+    const std::string vertex = defines + (smooth ? kSkyColor : "") + kSkyVertex;
+    const std::string fragment = defines + (smooth ? "" : kSkyColor) + kSkyFragment;
+    const gl::GLuint program = Compile(vertex.c_str(), fragment.c_str(), "sky");
     if (program) sky = FindSkyUniforms(program);
     sky.tried = true;
     return program != 0;
@@ -593,10 +625,12 @@ int GlRenderer::UsableMeshBuild(int index) {
     return mesh.program ? index : 0;
 }
 
-const GlRenderer::SkyProgram& GlRenderer::UsableSkyBuild(SkyBuild build) {
-    const SkyProgram& sky = programs_.sky[static_cast<size_t>(build)];
-    if (!sky.tried) CompileSkyBuild(build);
-    return sky.program ? sky : programs_.sky[static_cast<size_t>(SkyBuild::Day)];
+// A smooth build that does not compile is drawn per pixel instead; any other with the day's.
+const GlRenderer::SkyProgram& GlRenderer::UsableSkyBuild(SkyBuild build, bool smooth) {
+    const SkyProgram& sky = programs_.sky[SkyIndex(build, smooth)];
+    if (!sky.tried) CompileSkyBuild(build, smooth);
+    if (sky.program) return sky;
+    return smooth ? UsableSkyBuild(build, false) : programs_.sky[SkyIndex(SkyBuild::Day, false)];
 }
 
 GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
@@ -641,13 +675,13 @@ GlRenderer::SkyProgram GlRenderer::FindSkyUniforms(gl::GLuint program) {
 
 // The buffer's storage grows only when the frame's data outgrows it (doubling); otherwise the
 // data is written into it. A fresh glBufferData per draw has the driver allocate every frame.
-void GlRenderer::Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data) {
-    gl_.BindBuffer(gl::ARRAY_BUFFER, buffer);
+void GlRenderer::Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data, gl::GLenum target) {
+    gl_.BindBuffer(target, buffer);
     if (bytes > capacity) {
         capacity = std::max(bytes, capacity * 2);
-        gl_.BufferData(gl::ARRAY_BUFFER, capacity, nullptr, gl::STREAM_DRAW);
+        gl_.BufferData(target, capacity, nullptr, gl::STREAM_DRAW);
     }
-    gl_.BufferSubData(gl::ARRAY_BUFFER, 0, bytes, data);
+    gl_.BufferSubData(target, 0, bytes, data);
 }
 
 void GlRenderer::DeleteMesh(GpuMesh& g) {
@@ -664,9 +698,10 @@ void GlRenderer::DeleteGpu() {
     for (auto& [key, texture] : spriteTextures_) gl_.DeleteTextures(1, &texture);
     for (auto& [key, entry] : surfaceTextures_) gl_.DeleteTextures(1, &entry.texture);
     for (auto& [key, texture] : fontTextures_) gl_.DeleteTextures(1, &texture);
-    gl::GLuint vaos[] = {emptyVao_, textVao_};
-    gl_.DeleteVertexArrays(2, vaos);
-    gl_.DeleteBuffers(1, &textBuffer_);
+    gl::GLuint vaos[] = {emptyVao_, textVao_, sky_.vao};
+    gl_.DeleteVertexArrays(3, vaos);
+    gl::GLuint buffers[] = {textBuffer_, sky_.points, sky_.indices};
+    gl_.DeleteBuffers(3, buffers);
     gl_.DeleteTextures(1, &fontTexture_);
     gl_.DeleteTextures(1, &shadowTexture_);
     gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
@@ -700,7 +735,7 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
 
     if (!camera) {
-        if (list.skybox()) DrawSky(camera, *list.skybox(), settings);
+        if (list.skybox()) DrawSky(camera, *list.skybox(), settings, list);
         PresentScene();
         DrawText(list);
         return;
@@ -725,7 +760,7 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     // The sky after the opaque meshes, behind them all: the depth test skips every pixel they
     // cover, which on a software rasteriser is most of the screen's sky shading saved.
     if (list.skybox()) {
-        DrawSky(camera, *list.skybox(), settings);
+        DrawSky(camera, *list.skybox(), settings, list);
         boundMeshBuild_ = -1;
         gl_.Enable(gl::CULL_FACE);
     }
@@ -757,6 +792,7 @@ void GlRenderer::BeginScene(float scale) {
     sceneScaled_ = (width != width_ || height != height_) && !sceneTargetBroken_ && SizeSceneTarget(width, height);
     gl_.BindFramebuffer(gl::FRAMEBUFFER, sceneScaled_ ? scene_.framebuffer : 0);
     gl_.Viewport(0, 0, sceneScaled_ ? width : width_, sceneScaled_ ? height : height_);
+    viewWidth_ = sceneScaled_ ? width : width_;
     viewHeight_ = sceneScaled_ ? height : height_;
 }
 
@@ -981,7 +1017,7 @@ void GlRenderer::GiveFrameLight(const MeshUniforms& u) {
     gl_.Uniform2f(u.shadowFade, f.shadowFade.x, f.shadowFade.y);
 }
 
-void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings) {
+void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings, const DrawList& list) {
     Mat4 rotationOnly(1);
     Mat4 projection = glm::perspectiveLH_NO(60 * kDegToRad, static_cast<float>(width_) / static_cast<float>(height_), 0.3f, 1000.f);
     if (camera) {
@@ -989,37 +1025,86 @@ void GlRenderer::DrawSky(const Camera* camera, const Material& sky, const Render
         rotationOnly[3] = Vec4(0, 0, 0, 1);
         projection = camera->projection(static_cast<float>(width_) / static_cast<float>(height_));
     }
-    Mat4 inverse = glm::inverse(projection * rotationOnly);
+    const Mat4 inverse = glm::inverse(projection * rotationOnly);
+    const RenderSettings defaults;
+    const RenderSettings& s = settings ? *settings : defaults;
+    const float night = std::clamp(s.night, 0.f, 1.f);
+    const SkyBuild build = night <= 0 ? SkyBuild::Day : night >= 1 ? SkyBuild::Night : SkyBuild::Both;
+    const Vec3 toSun = -glm::normalize(s.sunDirection);
+    const Vec3 toMoon = glm::normalize(s.moonDirection);
+
+    FitSkyGrid();
+    skyCells_.Clear();
+    if (camera) CoverSky(list);
+    // The bodies' glow falls under a 255th of its height about 11 degrees out: inside that the
+    // colour bends too sharply to blend between corners two degrees apart.
+    static const float kBodyReachCos = std::cos(11 * kDegToRad);
+    std::array<Vec3, 2> bodies{};
+    size_t bodyCount = 0;
+    if (build != SkyBuild::Night) bodies[bodyCount++] = toSun;
+    if (build != SkyBuild::Day) bodies[bodyCount++] = toMoon;
+    skyCells_.Refine(inverse, std::span(bodies.data(), bodyCount), kBodyReachCos);
+    const size_t smooth = skyCells_.Triangles(skyIndices_);
+    if (skyIndices_.empty()) {
+        AddDrawCalls(-1);
+        return;
+    }
+    gl_.BindVertexArray(sky_.vao);
+    Stream(sky_.indices, sky_.indexBytes, static_cast<gl::GLsizeiptr>(skyIndices_.size() * sizeof(uint32_t)), skyIndices_.data(), gl::ELEMENT_ARRAY_BUFFER);
+
     const float exposure = sky.GetFloat("_Exposure", 1);
     const Vec3 zenith = Vec3(sky.color) * exposure;
     const Vec3 horizon = Vec3(sky.tint) * exposure;
     // The haze below: between the two colours, a little darker.
     const Vec3 below = glm::mix(horizon, zenith, 0.45f) * 0.88f;
-    const RenderSettings defaults;
-    const RenderSettings& s = settings ? *settings : defaults;
-    const Vec3 toSun = -glm::normalize(s.sunDirection);
-    const Vec3 toMoon = glm::normalize(s.moonDirection);
     const Vec3 sunColor = Vec3(s.sunColor) * s.sunIntensity;
     gl_.Enable(gl::DEPTH_TEST);
     gl_.DepthFunc(gl::LEQUAL);
     gl_.DepthMask(0);
     gl_.Disable(gl::CULL_FACE);
     gl_.Disable(gl::BLEND);
-    const float night = std::clamp(s.night, 0.f, 1.f);
-    const SkyBuild build = night <= 0 ? SkyBuild::Day : night >= 1 ? SkyBuild::Night : SkyBuild::Both;
-    const SkyProgram& p = UsableSkyBuild(build);
-    gl_.UseProgram(p.program);
-    gl_.UniformMatrix4fv(p.inverseViewProj, 1, 0, &inverse[0][0]);
-    gl_.Uniform3f(p.horizon, horizon.x, horizon.y, horizon.z);
-    gl_.Uniform3f(p.toZenith, zenith.x - horizon.x, zenith.y - horizon.y, zenith.z - horizon.z);
-    gl_.Uniform3f(p.toBelow, below.x - horizon.x, below.y - horizon.y, below.z - horizon.z);
-    gl_.Uniform3f(p.toSun, toSun.x, toSun.y, toSun.z);
-    gl_.Uniform3f(p.sunColor, sunColor.x, sunColor.y, sunColor.z);
-    gl_.Uniform3f(p.toMoon, toMoon.x, toMoon.y, toMoon.z);
-    gl_.Uniform1f(p.night, night);
-    gl_.BindVertexArray(emptyVao_);
-    gl_.DrawArrays(gl::TRIANGLES, 0, 3);
+    int calls = 0;
+    const auto draw = [&](const SkyProgram& p, size_t first, size_t count) {
+        if (count == 0) return;
+        ++calls;
+        gl_.UseProgram(p.program);
+        gl_.UniformMatrix4fv(p.inverseViewProj, 1, 0, &inverse[0][0]);
+        gl_.Uniform3f(p.horizon, horizon.x, horizon.y, horizon.z);
+        gl_.Uniform3f(p.toZenith, zenith.x - horizon.x, zenith.y - horizon.y, zenith.z - horizon.z);
+        gl_.Uniform3f(p.toBelow, below.x - horizon.x, below.y - horizon.y, below.z - horizon.z);
+        gl_.Uniform3f(p.toSun, toSun.x, toSun.y, toSun.z);
+        gl_.Uniform3f(p.sunColor, sunColor.x, sunColor.y, sunColor.z);
+        gl_.Uniform3f(p.toMoon, toMoon.x, toMoon.y, toMoon.z);
+        gl_.Uniform1f(p.night, night);
+        gl_.DrawElements(gl::TRIANGLES, static_cast<gl::GLsizei>(count), gl::UNSIGNED_INT, Offset(first * sizeof(uint32_t)));
+    };
+    draw(UsableSkyBuild(build, true), 0, smooth);
+    draw(UsableSkyBuild(build, false), smooth, skyIndices_.size() - smooth);
+    AddDrawCalls(calls - 1);
+    gl_.BindVertexArray(0);
     gl_.DepthMask(1);
+}
+
+// The sky's grid, and its points' buffer, follow the 3D view's size.
+void GlRenderer::FitSkyGrid() {
+    skyCells_.Fit(viewWidth_, viewHeight_);
+    if (sky_.width == viewWidth_ && sky_.height == viewHeight_) return;
+    sky_.width = viewWidth_;
+    sky_.height = viewHeight_;
+    const auto points = skyCells_.points();
+    gl_.BindBuffer(gl::ARRAY_BUFFER, sky_.points);
+    gl_.BufferData(gl::ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(points.size_bytes()), points.data(), gl::STATIC_DRAW);
+}
+
+// Boxes and ramps hide the sky's cells inside their outlines (curved meshes are left out: the
+// outline of their corners' hull is larger than theirs).
+void GlRenderer::CoverSky(const DrawList& list) {
+    for (const DrawBatch& batch : list.batches()) {
+        if (batch.content) continue;
+        const std::span<const Vec3> corners = MeshFactory::HullCorners(batch.mesh);
+        if (corners.empty()) continue;
+        for (const InstanceData& instance : batch.instances) skyCells_.Cover(corners, viewProj_ * instance.model);
+    }
 }
 
 // Mesh resources are uploaded the first frame they are drawn, and stay for the renderer's life.

@@ -15,6 +15,7 @@
 #include "engine/render/ReachGroups.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowView.h"
+#include "engine/render/SkyCells.h"
 #include "engine/render/UiPainter.h"
 
 namespace rc {
@@ -94,8 +95,10 @@ private:
         MeshUniforms uniforms;
     };
     // The sky's builds: the day's sun, the night's moon, and both for a look between the two.
+    // Each comes smooth (the colour worked out at the cells' corners) and per pixel.
     enum class SkyBuild { Day, Night, Both };
-    static constexpr int kSkyBuilds = 3;
+    static constexpr int kSkyBuilds = 6;
+    static size_t SkyIndex(SkyBuild build, bool smooth) { return static_cast<size_t>(build) * 2 + (smooth ? 1 : 0); }
     struct SkyProgram {
         gl::GLuint program = 0;
         bool tried = false;
@@ -149,17 +152,20 @@ private:
     MeshUniforms FindMeshUniforms(gl::GLuint program);
     SkyProgram FindSkyUniforms(gl::GLuint program);
     bool CompileMeshBuild(int index);
-    bool CompileSkyBuild(SkyBuild build);
+    bool CompileSkyBuild(SkyBuild build, bool smooth);
     int UsableMeshBuild(int index);
-    const SkyProgram& UsableSkyBuild(SkyBuild build);
+    const SkyProgram& UsableSkyBuild(SkyBuild build, bool smooth);
     static std::string MeshDefines(MeshBuild build);
-    void Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data);
+    void Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data, gl::GLenum target = gl::ARRAY_BUFFER);
     gl::GLuint TextureFor(const Sprite& sprite);
     // A texture of the picture with its mip chain, filtered and wrapped as given.
     gl::GLuint UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap);
     // Levels 1 and on of the bound texture, halved on the CPU (see MipChain).
     void UploadMipLevels(const Sprite& image);
-    void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings);
+    // The sky in the cells that nothing opaque hides (see SkyCells).
+    void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings, const DrawList& list);
+    void FitSkyGrid();
+    void CoverSky(const DrawList& list);
     // Binds the build for these surfaces, giving it the frame's light if it has not had it yet.
     void UseMeshBuild(MeshBuild build);
     void PrepareFrameLight(const Camera& camera, const RenderSettings* settings, Color ambient, Vec3 fog, const ShadowView* shadow);
@@ -213,10 +219,19 @@ private:
     const MeshUniforms* mesh_ = &programs_.mesh[0].uniforms;  // the bound mesh build's
     FrameLight frameLight_;
     ReachGroups reachGroups_;
-    int viewHeight_ = 1;           // pixels of the 3D view's height, as drawn
+    int viewWidth_ = 1, viewHeight_ = 1;  // pixels of the 3D view, as drawn
     int boundMeshBuild_ = -1;      // none: the next batch binds its build
     uint64_t litMeshBuilds_ = 0;   // a bit for each build that has this frame's light
     gl::GLuint emptyVao_ = 0;
+    // The sky's grid: its points for the view's size, and the cells drawn this frame.
+    struct SkyGrid {
+        gl::GLuint vao = 0, points = 0, indices = 0;
+        gl::GLsizeiptr indexBytes = 0;
+        int width = 0, height = 0;  // the view the points were uploaded for
+    };
+    SkyGrid sky_;
+    SkyCells skyCells_;
+    std::vector<uint32_t> skyIndices_;
     gl::GLuint textVao_ = 0, textBuffer_ = 0, fontTexture_ = 0;
     FontAtlas font_;
     std::vector<TextVertex> textVertices_;

@@ -106,6 +106,17 @@ bool MeshFactory::HasCoarse(PrimitiveMesh kind) {
            kind == PrimitiveMesh::Torus;
 }
 
+std::span<const Vec3> MeshFactory::HullCorners(PrimitiveMesh kind) {
+    constexpr float h = 0.5f;
+    static const std::array<Vec3, 8> box{Vec3(-h, -h, -h), Vec3(h, -h, -h), Vec3(h, h, -h), Vec3(-h, h, -h),
+                                         Vec3(-h, -h, h),  Vec3(h, -h, h),  Vec3(h, h, h),  Vec3(-h, h, h)};
+    // The wedge has no top front edge: it rises from the bottom front to the top back.
+    static const std::array<Vec3, 6> ramp{Vec3(-h, -h, -h), Vec3(h, -h, -h), Vec3(-h, -h, h), Vec3(h, -h, h), Vec3(-h, h, h), Vec3(h, h, h)};
+    if (kind == PrimitiveMesh::Box) return box;
+    if (kind == PrimitiveMesh::Ramp) return ramp;
+    return {};
+}
+
 Mesh MeshFactory::Box() {
     Mesh m;
     const std::array<Vec3, 3> axes{Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/render/Mesh.h"
@@ -29,6 +30,9 @@ public:
     static Mesh Create(PrimitiveMesh kind, MeshDetail detail = MeshDetail::Full);
     // Whether the coarse build differs from the full one.
     static bool HasCoarse(PrimitiveMesh kind);
+    // The corners of a closed convex primitive (box, ramp), whose outline on the screen is that
+    // of their hull; none for the others.
+    static std::span<const Vec3> HullCorners(PrimitiveMesh kind);
     static std::optional<PrimitiveMesh> Parse(std::string_view name);
     static std::string_view Name(PrimitiveMesh kind);
 

@@ -2,6 +2,7 @@
 // Xvfb): a ball above a long track, looked at from behind as the game's camera does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -80,6 +81,49 @@ TEST_F(LightingScreenshot, FarTrackIsCloserToTheSkyColourThanNearTrack) {
     // Past the fog's end the track is the sky's colour: no seam where it meets the horizon.
     const Vec3 farthest = Mean(Pixel(Vec3(0, -0.5f, 280)));
     EXPECT_LT(glm::length(farthest - fog), 12.f) << farthest.x << " " << farthest.y << " " << farthest.z;
+}
+
+WindowShot TakeSunset(const test::TempDir& dir) {
+    std::string args = "--content " ROLLCOURSE_TEST_FIXTURES "/sunset --scene Level1 --frames 5 --window 540x960 --data-dir ";
+    args.append(test::Quote(dir.path()));
+    return test::TakeWindowShot(args, dir.path() / "sunset.png", true);
+}
+
+// The eye 2 m above a long track, looking level along -z at the sun 10 degrees up: the sky's
+// colour is worked out at every pixel near the sun and the horizon, and elsewhere blended from
+// the corners of cells two degrees wide, which must not show.
+class SunsetScreenshot : public test::SharedWindowShot<TakeSunset, true> {
+protected:
+    static constexpr int kSunX = kWidth / 2, kHorizonY = kHeight / 2;
+    // tan(10 degrees) over tan(30 degrees) of the half height above the middle.
+    static int SunY() { return int(std::lround(kHorizonY * (1 - std::tan(10 * kDegToRad) / std::tan(30 * kDegToRad)))); }
+    static int Sum(Rgb c) { return c.r + c.g + c.b; }
+};
+
+TEST_F(SunsetScreenshot, SunDiscShowsWhereTheSunIs) {
+    const Rgb disc = shot().at(kSunX, SunY());
+    EXPECT_GE(std::min({disc.r, disc.g, disc.b}), 240) << int(disc.r) << " " << int(disc.g) << " " << int(disc.b);
+    // Ten degrees to its side the sky has its own colour again, glow aside.
+    const Rgb aside = shot().at(kSunX + 160, SunY());
+    EXPECT_GT(Sum(disc) - Sum(aside), 150) << int(aside.r) << " " << int(aside.g) << " " << int(aside.b);
+}
+
+TEST_F(SunsetScreenshot, SkyChangesSmoothlyAcrossItsCells) {
+    int largest = 0;
+    glm::ivec2 where(0);
+    for (int y = 0; y + 1 < kHorizonY - 12; ++y)
+        for (int x = 0; x + 1 < kWidth; ++x) {
+            if (glm::length(Vec2(x - kSunX, y - SunY())) < 40) continue;  // the disc's rim
+            const Rgb c = shot().at(x, y), right = shot().at(x + 1, y), below = shot().at(x, y + 1);
+            for (const Rgb& n : {right, below}) {
+                const int step = std::max({std::abs(c.r - n.r), std::abs(c.g - n.g), std::abs(c.b - n.b)});
+                if (step > largest) {
+                    largest = step;
+                    where = {x, y};
+                }
+            }
+        }
+    EXPECT_LE(largest, 3) << "a step of " << largest << " at " << where.x << ", " << where.y;
 }
 
 } // namespace

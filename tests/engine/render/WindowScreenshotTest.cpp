@@ -47,7 +47,9 @@ TEST_F(WindowScreenshot, IsNotBlankAndReportsItsFrames) {
         }
     EXPECT_GT(differing, 500);
     EXPECT_TRUE(Contains(shot().output, "info: frames 30, p50 ")) << shot().output;
-    EXPECT_TRUE(Contains(shot().output, "draw calls per frame 7.0")) << shot().output;
+    // The sky takes two of them: the cells where its colour is blended, and those along the
+    // horizon where it is worked out at every pixel.
+    EXPECT_TRUE(Contains(shot().output, "draw calls per frame 8.0")) << shot().output;
 }
 
 TEST_F(WindowScreenshot, TopRowsAreSky) {
