@@ -64,21 +64,23 @@ void SkyCells::Cover(std::span<const Vec3> corners, const Mat4& toClip) {
         const Vec4 clip = toClip * Vec4(corners[i], 1);
         if (!(clip.w > 1e-6f) || clip.z < -clip.w || clip.z > clip.w) return;
         const Vec2 ndc = Vec2(clip.x, clip.y) / clip.w;
+        if (!std::isfinite(ndc.x) || !std::isfinite(ndc.y)) return;
         screen[i] = (ndc * 0.5f + 0.5f) * Vec2(static_cast<float>(width_), static_cast<float>(height_));
     }
+    // Most bodies are too small on the screen to hold a cell: their bounds tell, before the hull.
+    Vec2 low = screen[0], high = screen[0];
+    for (size_t i = 1; i < corners.size(); ++i) {
+        low = glm::min(low, screen[i]);
+        high = glm::max(high, screen[i]);
+    }
+    if (high.x - low.x < static_cast<float>(cell_) || high.y - low.y < static_cast<float>(cell_)) return;
     std::array<Vec2, 16> hull{};
     const size_t sides = Hull(screen, corners.size(), hull);
     if (sides < 3) return;
-    Vec2 low = hull[0], high = hull[0];
-    for (size_t i = 1; i < sides; ++i) {
-        low = glm::min(low, hull[i]);
-        high = glm::max(high, hull[i]);
-    }
     // The cells that may lie inside: those within the outline's bounds.
     const auto cellOf = [this](float pixels, int count) { return std::clamp(static_cast<int>(std::floor(pixels / static_cast<float>(cell_))), 0, count - 1); };
     const int c0 = cellOf(low.x, columns_), c1 = cellOf(high.x, columns_);
     const int r0 = cellOf(low.y, rows_), r1 = cellOf(high.y, rows_);
-    if (high.x - low.x < static_cast<float>(cell_) || high.y - low.y < static_cast<float>(cell_)) return;
     // Which grid points lie inside, by at least the margin from every side.
     const int span = c1 - c0 + 2;
     inside_.assign(static_cast<size_t>(span) * static_cast<size_t>(r1 - r0 + 2), 0);

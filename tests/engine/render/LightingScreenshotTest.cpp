@@ -19,11 +19,14 @@ using test::WindowShot;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-WindowShot TakeLighting(const test::TempDir& dir) {
-    std::string args = "--content " ROLLCOURSE_TEST_FIXTURES "/lighting --scene Level1 --frames 5 --window 540x960 --data-dir ";
+// The fixture's Level1 after five frames in a 540x960 window.
+WindowShot TakeFixture(const std::string& fixture, const test::TempDir& dir) {
+    std::string args = "--content " ROLLCOURSE_TEST_FIXTURES "/" + fixture + " --scene Level1 --frames 5 --window 540x960 --data-dir ";
     args.append(test::Quote(dir.path()));
-    return test::TakeWindowShot(args, dir.path() / "lighting.png", true);
+    return test::TakeWindowShot(args, dir.path() / (fixture + ".png"), true);
 }
+
+WindowShot TakeLighting(const test::TempDir& dir) { return TakeFixture("lighting", dir); }
 
 class LightingScreenshot : public test::SharedWindowShot<TakeLighting, true> {
 protected:
@@ -83,11 +86,7 @@ TEST_F(LightingScreenshot, FarTrackIsCloserToTheSkyColourThanNearTrack) {
     EXPECT_LT(glm::length(farthest - fog), 12.f) << farthest.x << " " << farthest.y << " " << farthest.z;
 }
 
-WindowShot TakeSunset(const test::TempDir& dir) {
-    std::string args = "--content " ROLLCOURSE_TEST_FIXTURES "/sunset --scene Level1 --frames 5 --window 540x960 --data-dir ";
-    args.append(test::Quote(dir.path()));
-    return test::TakeWindowShot(args, dir.path() / "sunset.png", true);
-}
+WindowShot TakeSunset(const test::TempDir& dir) { return TakeFixture("sunset", dir); }
 
 // The eye 2 m above a long track, looking level along -z at the sun 10 degrees up: the sky's
 // colour is worked out at every pixel near the sun and the horizon, and elsewhere blended from

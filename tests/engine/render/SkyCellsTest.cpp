@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -90,7 +91,8 @@ std::ostream& operator<<(std::ostream& os, const ClippedCase& c) { return os << 
 
 class SkyCellsClipped : public ::testing::TestWithParam<ClippedCase> {};
 
-// Part of the body is clipped away, so its outline is not its corners' hull: it hides nothing.
+// Part of the body is clipped away, so its outline is not its corners' hull, or it has no
+// outline at all: it hides nothing.
 TEST_P(SkyCellsClipped, HidesNothing) {
     SkyCells cells = Fitted();
     cells.Cover(MeshFactory::HullCorners(PrimitiveMesh::Box), GetParam().toClip);
@@ -99,11 +101,19 @@ TEST_P(SkyCellsClipped, HidesNothing) {
 
 Mat4 Perspective() { return glm::perspectiveLH_NO(glm::radians(60.f), float(kWidth) / kHeight, 0.3f, 100.f); }
 
+// A scale gone infinite (a body whose transform blew up) must not reach the cells' arithmetic.
+Mat4 Infinite() {
+    Mat4 m(1);
+    m[0][0] = std::numeric_limits<float>::infinity();
+    return m;
+}
+
 INSTANTIATE_TEST_SUITE_P(Bodies, SkyCellsClipped,
                          ::testing::Values(ClippedCase{"ReachingBehindTheEye", Perspective() * glm::scale(Mat4(1), Vec3(4, 4, 10))},
                                            ClippedCase{"ReachingPastTheFarPlane",
                                                        Perspective() * glm::translate(Mat4(1), Vec3(0, 0, 100)) * glm::scale(Mat4(1), Vec3(80, 80, 20))},
-                                           ClippedCase{"ThroughTheNearPlane", glm::scale(Mat4(1), Vec3(1, 1, 3))}),
+                                           ClippedCase{"ThroughTheNearPlane", glm::scale(Mat4(1), Vec3(1, 1, 3))},
+                                           ClippedCase{"InfinitelyWide", Infinite()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SkyCellsTest, FlatOrTinyBodiesHideNothing) {
