@@ -732,7 +732,11 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     BeginScene(camera ? SceneScale(engine) : 1.f);
     gl_.ClearColor(fog.x, fog.y, fog.z, 1);
     gl_.DepthMask(1);
-    gl_.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
+    // With a sky every pixel is drawn (its cells cover the view but where a box hides them), so
+    // a software rasteriser is spared clearing the colour. A GPU clears it anyway: a tiled one
+    // would otherwise load the last frame's pixels back.
+    const bool skyFillsView = list.skybox() && lightFrame_;
+    gl_.Clear(skyFillsView ? gl::DEPTH_BUFFER_BIT : gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
 
     if (!camera) {
         if (list.skybox()) DrawSky(camera, *list.skybox(), settings, list);
