@@ -38,6 +38,8 @@ run_once() {  # program, scene, seed -> "p50 p99 calls"
 }
 
 median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else print v[int((NR + 1) / 2)]}'; }
+# The median of one column (1 p50, 2 p99, 3 draw calls) of a program's runs, missing runs left out.
+column_median() { cut -d' ' -f"$1" "$2" | { grep -v '^-$' || true; } | median; }
 
 missing=0
 for entry in "${cases[@]}"; do
@@ -56,9 +58,9 @@ for entry in "${cases[@]}"; do
         done
     done
     for i in "${!programs[@]}"; do
-        p50=$(cut -d' ' -f1 "$work/$name.$i" | { grep -v '^-$' || true; } | median)
-        p99=$(cut -d' ' -f2 "$work/$name.$i" | { grep -v '^-$' || true; } | median)
-        calls=$(cut -d' ' -f3 "$work/$name.$i" | { grep -v '^-$' || true; } | median)
+        p50=$(column_median 1 "$work/$name.$i")
+        p99=$(column_median 2 "$work/$name.$i")
+        calls=$(column_median 3 "$work/$name.$i")
         printf '%-7s %-40s p50 %6s ms  p99 %6s ms  draw calls %s  (median of %d)\n' "$name" "${programs[$i]}" "$p50" "$p99" "$calls" "$repeats"
     done
 done

@@ -81,6 +81,7 @@ private:
         }
     };
     static constexpr int kMeshBuilds = 48;
+    static_assert(kMeshBuilds <= 64, "litMeshBuilds_ holds a bit for each build");
     // Looked up once per program build: asking the driver by name each frame costs time and,
     // in some drivers, heap allocations. A name a build does without stays -1, which GL ignores.
     struct MeshUniforms {
