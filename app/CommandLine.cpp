@@ -58,7 +58,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     CLI::App cli{"rollcourse: roll the ball through obstacle courses"};
     cli.add_flag("--headless", o.headless, "Run without a window (fixed 60 Hz frames)");
     cli.add_option("--scene", o.scene, "Scene to start in: Startup (windowed default), Main Menu or Level1 (headless default)");
-    cli.add_option("--frames", o.frames, "Frames to run headless, or to render before --screenshot")->check(CLI::Range(0, kMaxFrames));
+    cli.add_option("--frames", o.frames, "Frames to run headless, to render before --screenshot, or to play in a window before it closes")->check(CLI::Range(0, kMaxFrames));
     cli.add_option("--seed", o.seed, "Seed of the random source (default 1 headless, the clock windowed)")->check(kNotNegative);
     cli.add_option("--data-dir", dataDir, "Folder of settings.db (default $XDG_DATA_HOME/rollcourse)")->check(kFolderOrNew);
     cli.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory);
@@ -89,6 +89,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     o.seedGiven = cli.count("--seed") > 0;
     o.sceneGiven = cli.count("--scene") > 0;
     o.fpsGiven = cli.count("--fps") > 0;
+    o.framesGiven = cli.count("--frames") > 0;
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     if (!contentDir.empty()) {
         o.contentDir = contentDir;

@@ -214,7 +214,9 @@ int RunDesktop(const RunOptions& options) {
     SdlPaceClock paceClock;
     ThreadSleeper sleeper;
     FramePacer pacer(paceClock, sleeper, DisplayRefreshHz(window.get()), options.fps);
-    const int frameLimit = capture ? std::max(options.frames, 1) : -1;
+    // A window plays until it is closed, unless a number of frames is asked for (benchmarks,
+    // soak runs): then it closes after them and reports its frame times like any run.
+    const int frameLimit = capture ? std::max(options.frames, 1) : options.framesGiven ? options.frames : -1;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::vector<double> frameMs;
     DesktopLife life;

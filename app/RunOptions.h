@@ -19,6 +19,7 @@ struct RunOptions {
     bool sceneGiven = false;
     static constexpr const char* kWindowedStartScene = "Startup";
     int frames = 600;
+    bool framesGiven = false;  // a window runs until closed unless --frames is given
     uint64_t seed = 1;
     bool seedGiven = false;
     std::filesystem::path dataDir;      // where settings.db lives
