@@ -936,12 +936,14 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
     gl_.Enable(gl::DEPTH_TEST);
     gl_.DepthFunc(gl::LEQUAL);
     gl_.Disable(gl::BLEND);
-    // Back faces go into the map: the lit faces a receiver compares against lie a body's
-    // thickness above them, so a lit face never shadows itself, and faces turned away from the
-    // sun are dark anyway. The offset covers the slope of thin boxes seen edge-on.
+    // The faces turned to the sun go into the map. Its back faces would keep a lit face out of
+    // its own shadow, but where a body touches the ground they lie at the ground's depth, and
+    // a ball resting on the track would stand in a gap of light. A lit face is kept out of its
+    // own shadow by the lookup's offset along its normal and by this slope offset, which also
+    // covers thin boxes seen edge-on.
     gl_.Enable(gl::CULL_FACE);
     gl_.FrontFace(gl::CW);
-    gl_.CullFace(gl::FRONT);
+    gl_.CullFace(gl::BACK);
     gl_.Enable(gl::POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 2.f);
     // The outermost texels keep the clear depth: lookups outside the map clamp to them and

@@ -73,6 +73,20 @@ TEST_F(LightingScreenshot, TheBallCastsADarkPatchOnTheTrackUnderIt) {
     EXPECT_NEAR(Brightness(Pixel(Vec3(-3, -0.5f, 4.8f))), sun, sun * 0.05);
 }
 
+// A ball resting on the track at (1.2, 0, 0) shades it right up to where they touch: a ball on
+// the ground is what the player sees most, and a gap of light there would float it. Just in
+// front of the contact, on the shadow's side, the sun's ray passes a few centimetres through
+// the ball's underside.
+TEST_F(LightingScreenshot, ARestingBallShadesTheTrackUpToItsContact) {
+    const auto brightness = [](Vec3 world) {
+        const Vec3 c = Mean(Pixel(world));
+        return (c.x + c.y + c.z) / 3;
+    };
+    const float sun = brightness(Vec3(0.2f, -0.5f, -0.2f));
+    for (const Vec3 nearContact : {Vec3(1.2f, -0.5f, -0.2f), Vec3(1.3f, -0.5f, -0.15f), Vec3(1.4f, -0.5f, -0.1f)})
+        EXPECT_LT(brightness(nearContact), sun * 0.6f) << nearContact.x << " " << nearContact.z << ": the sun's side is " << sun;
+}
+
 // The fixture's sky meets the horizon at (0.5, 0.7, 1) with exposure 1: the fog's colour.
 TEST_F(LightingScreenshot, FarTrackIsCloserToTheSkyColourThanNearTrack) {
     const Vec3 fog = Vec3(0.5f, 0.7f, 1.f) * 255.f;
