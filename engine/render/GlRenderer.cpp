@@ -15,6 +15,7 @@
 #include "engine/render/MipChain.h"
 #include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SoftDot.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -93,6 +94,7 @@ void main() {
 const char* kLightingFragment = R"(
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRamp;      // scale and offset that take depth to the fog's ramp: 0 at its start, 1 at its end
+uniform float u_fogByAlpha;  // 1 for premultiplied colours (particles): the fog covers only what they cover
 in float v_depth;
 // Depth, not distance: it is what the fog and the shadows' reach are measured in.
 float ViewDepth() { return v_depth; }
@@ -124,13 +126,15 @@ float SunShadow() { return 1.0; }
 #endif
 
 #ifdef FOG
-// A smoothstep, with its start and length turned into one multiply-add on the CPU.
-vec3 Fog(vec3 color) {
+// A smoothstep, with its start and length turned into one multiply-add on the CPU. A
+// premultiplied colour is mixed towards the fog's as much as it covers: the see-through rim of
+// a particle takes none of it, and the light an additive one adds fades away in the fog.
+vec3 Fog(vec3 color, float alpha) {
     float t = clamp(ViewDepth() * u_fogRamp.x + u_fogRamp.y, 0.0, 1.0);
-    return mix(color, u_fogColor, t * t * (3.0 - 2.0 * t));
+    return mix(color, u_fogColor * mix(1.0, alpha, u_fogByAlpha), t * t * (3.0 - 2.0 * t));
 }
 #else
-vec3 Fog(vec3 color) { return color; }
+vec3 Fog(vec3 color, float alpha) { return color; }
 #endif
 )";
 
@@ -190,7 +194,7 @@ void main() {
 #ifdef SPECULAR
     lit += Highlight(n) * sun;
 #endif
-    o_color = vec4(Fog(lit), base.a);
+    o_color = vec4(Fog(lit, base.a), base.a);
 }
 )";
 
@@ -376,6 +380,9 @@ std::string GlRenderer::MeshDefines(MeshBuild build) {
 }
 
 GlRenderer::GlRenderer(Log& log, void* (*getProc)(const char*), std::shared_ptr<const FontAtlas> font) : log_(log) {
+    particleLook_.name = "particle";
+    particleLook_.shader = "unlit";
+    particleLook_.textureImage = std::make_shared<const Sprite>(SoftDot(32));
     std::string error;
     if (!gl_.Load(getProc, error)) {
         log_.Error("renderer: " + error);
@@ -650,6 +657,7 @@ GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
     u.depthRow = in("u_depthRow");
     u.fogColor = in("u_fogColor");
     u.fogRamp = in("u_fogRamp");
+    u.fogByAlpha = in("u_fogByAlpha");
     u.shadowMatrix = in("u_shadowMatrix");
     u.normalOffset = in("u_normalOffset");
     u.shadowMap = in("u_shadowMap");
@@ -776,7 +784,7 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
         gl_.BlendFunc(gl::ONE, gl::ONE_MINUS_SRC_ALPHA);
         gl_.DepthMask(0);
         gl_.Disable(gl::CULL_FACE);
-        DrawInstanced(list.particles());
+        DrawParticles(list.particles());
         gl_.DepthMask(1);
     }
     gl_.BindVertexArray(0);
@@ -1137,7 +1145,7 @@ void GlRenderer::DrawBlended(const DrawList& list) {
     gl_.Disable(gl::BLEND);
 }
 
-void GlRenderer::SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach) {
+void GlRenderer::SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach, bool premultiplied) {
     const gl::GLuint texture = material && material->textureImage ? SurfaceTextureFor(*material) : 0;
     const bool lit = !unlit;
     const bool glow = lit && material && Vec3(material->emission) != Vec3(0);
@@ -1154,6 +1162,7 @@ void GlRenderer::SetSurface(const Material* material, bool boxUv, bool unlit, Re
     const Vec2 tiling = material ? material->tiling : Vec2(1);
     gl_.Uniform2f(mesh_->tiling, tiling.x, tiling.y);
     gl_.Uniform1f(mesh_->boxUv, boxUv ? 1.f : 0.f);
+    gl_.Uniform1f(mesh_->fogByAlpha, premultiplied ? 1.f : 0.f);
     gl_.Uniform1f(mesh_->specular, material ? material->specular : 0.f);
     gl_.Uniform1f(mesh_->shininess, material ? material->shininess : 16.f);
     if (glow) gl_.Uniform3f(mesh_->emission, material->emission.x, material->emission.y, material->emission.z);
@@ -1193,6 +1202,15 @@ void GlRenderer::DrawInstanced(const DrawBatch& batch) {
     GpuMesh& g = GpuFor(batch);
     Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(batch.instances.size() * sizeof(InstanceData)), batch.instances.data());
     DrawGroup(batch, g, {true, true, false}, 0, batch.instances.size());
+}
+
+// Every particle in one draw, each quad a soft dot (SoftDot) in its premultiplied colour.
+void GlRenderer::DrawParticles(const DrawBatch& particles) {
+    GpuMesh& g = GpuFor(particles);
+    Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(particles.instances.size() * sizeof(InstanceData)), particles.instances.data());
+    SetSurface(&particleLook_, false, true, {false, true, false}, true);
+    BindInstances(g, 0);
+    gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(particles.instances.size()));
 }
 
 void GlRenderer::DrawGroup(const DrawBatch& batch, GpuMesh& g, ReachGroups::Reach reach, size_t first, size_t count) {

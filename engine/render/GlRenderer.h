@@ -10,6 +10,7 @@
 
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlApi.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/ReachGroups.h"
@@ -87,7 +88,7 @@ private:
     struct MeshUniforms {
         gl::GLint viewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1;
         gl::GLint tiling = -1, boxUv = -1, texture = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
-        gl::GLint depthRow = -1, fogColor = -1, fogRamp = -1;
+        gl::GLint depthRow = -1, fogColor = -1, fogRamp = -1, fogByAlpha = -1;
         gl::GLint shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
     };
     struct MeshProgram {
@@ -195,6 +196,7 @@ private:
     // ReachGroups); other batches are drawn at once, with everything the frame's light has.
     void DrawOpaque(const DrawBatch& batch);
     void DrawInstanced(const DrawBatch& batch);
+    void DrawParticles(const DrawBatch& particles);
     void DrawGroup(const DrawBatch& batch, GpuMesh& g, ReachGroups::Reach reach, size_t first, size_t count);
     // Points the bound mesh's per-instance attributes at this instance of its buffer.
     void PointInstances(GpuMesh& g, size_t first);
@@ -202,7 +204,7 @@ private:
     void BindInstances(GpuMesh& g, size_t first);
     void DrawBlended(const DrawList& list);
     // Unlit surfaces show their colour as it is: no sun, no shadow, no highlight, no glow.
-    void SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach);
+    void SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach, bool premultiplied = false);
     gl::GLuint SurfaceTextureFor(const Material& material);
     void DrawText(const DrawList& list);
 
@@ -247,6 +249,7 @@ private:
     };
     std::unordered_map<const Sprite*, SurfaceTexture> surfaceTextures_;
     int64_t textureBytes_ = 0;  // of surfaceTextures_, mip chains included
+    Material particleLook_;     // unlit, the soft dot every particle is drawn with
     std::unordered_map<const FontAtlas*, gl::GLuint> fontTextures_;  // faces other than the default
     Mat4 viewProj_{1};
     SceneTarget scene_;
