@@ -23,10 +23,20 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
         return false;
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_);
-    std::array<stbtt_bakedchar, kCharCount> baked{};
-    int rows = stbtt_BakeFontBitmap(data.data(), 0, kBakedPixels, pixels.data(), width_, height_, kFirstChar, kCharCount, baked.data());
-    // The baker fills rows from the top; the last rows stay free for the solid block.
-    if (rows <= 0 || rows > height_ - 4) {
+    // Glyphs are packed above a strip kept for the solid block, each kPadding texels clear of
+    // the next (the packer leaves its padding on the right and below, so the strip starts a
+    // padding further down).
+    constexpr int kBlock = 4;
+    const int packedHeight = height_ - kBlock - kPadding;
+    stbtt_pack_context pack;
+    std::array<stbtt_packedchar, kCharCount> packed{};
+    bool fits = stbtt_PackBegin(&pack, pixels.data() + static_cast<size_t>(kPadding) * width_ + kPadding, width_ - kPadding, packedHeight - kPadding,
+                                width_, kPadding, nullptr) != 0;
+    if (fits) {
+        fits = stbtt_PackFontRange(&pack, data.data(), 0, kBakedPixels, kFirstChar, kCharCount, packed.data()) != 0;
+        stbtt_PackEnd(&pack);
+    }
+    if (!fits) {
         error = "font " + file.string() + " does not fit its atlas";
         return false;
     }
@@ -34,17 +44,21 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     ascent_ = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, kBakedPixels);
     for (int i = 0; i < kCharCount; ++i) {
-        const stbtt_bakedchar& b = baked[static_cast<size_t>(i)];
+        const stbtt_packedchar& b = packed[static_cast<size_t>(i)];
         Glyph& g = glyphs_[static_cast<size_t>(i)];
+        // The pack was made kPadding texels in from the atlas's top left.
+        const float x0 = static_cast<float>(b.x0 + kPadding), y0 = static_cast<float>(b.y0 + kPadding);
+        const float x1 = static_cast<float>(b.x1 + kPadding), y1 = static_cast<float>(b.y1 + kPadding);
         g.offset = Vec2(b.xoff, b.yoff);
-        g.size = Vec2(b.x1 - b.x0, b.y1 - b.y0);
-        g.uvMin = Vec2(static_cast<float>(b.x0) / width_, static_cast<float>(b.y0) / height_);
-        g.uvMax = Vec2(static_cast<float>(b.x1) / width_, static_cast<float>(b.y1) / height_);
+        g.size = Vec2(x1 - x0, y1 - y0);
+        g.uvMin = Vec2(x0 / static_cast<float>(width_), y0 / static_cast<float>(height_));
+        g.uvMax = Vec2(x1 / static_cast<float>(width_), y1 / static_cast<float>(height_));
         g.advance = b.xadvance;
     }
-    for (int y = height_ - 3; y < height_; ++y)
-        for (int x = width_ - 3; x < width_; ++x) pixels[static_cast<size_t>(y) * width_ + x] = 255;
-    solidUv_ = Vec2((width_ - 1.5f) / width_, (height_ - 1.5f) / height_);
+    // The solid block: kBlock texels square in the bottom right corner, its middle sampled.
+    for (int y = height_ - kBlock; y < height_; ++y)
+        for (int x = width_ - kBlock; x < width_; ++x) pixels[static_cast<size_t>(y) * width_ + x] = 255;
+    solidUv_ = Vec2((static_cast<float>(width_) - kBlock * 0.5f) / static_cast<float>(width_), (static_cast<float>(height_) - kBlock * 0.5f) / static_cast<float>(height_));
     bitmap_ = std::move(pixels);
     return true;
 }

@@ -17,6 +17,10 @@ class Resources;
 class FontAtlas {
 public:
     static constexpr float kBakedPixels = 64;  // glyph height the bitmap holds
+    // Empty texels around every glyph and the solid block: the texture's smaller levels, down
+    // to kMipLevels below the full one, never blend a neighbour into a glyph.
+    static constexpr int kPadding = 8;
+    static constexpr int kMipLevels = 3;
     static constexpr int kFirstChar = 32;
     static constexpr int kCharCount = 95;
 
@@ -49,9 +53,11 @@ public:
 private:
     std::array<Glyph, kCharCount> glyphs_{};
     std::vector<uint8_t> bitmap_;
-    int width_ = 512, height_ = 512;
+    int width_ = 1024, height_ = 512;
     float ascent_ = 0;
     Vec2 solidUv_{0};
 };
+
+static_assert(1 << FontAtlas::kMipLevels <= FontAtlas::kPadding, "a glyph's padding must cover its smallest level's texels");
 
 } // namespace rc

@@ -46,6 +46,7 @@ inline constexpr GLenum TEXTURE_2D = 0x0DE1;
 inline constexpr GLenum TEXTURE0 = 0x84C0;
 inline constexpr GLenum TEXTURE_MAG_FILTER = 0x2800;
 inline constexpr GLenum TEXTURE_MIN_FILTER = 0x2801;
+inline constexpr GLenum TEXTURE_MAX_LEVEL = 0x813D;
 inline constexpr GLenum TEXTURE_WRAP_S = 0x2802;
 inline constexpr GLenum TEXTURE_WRAP_T = 0x2803;
 inline constexpr GLenum LINEAR = 0x2601;

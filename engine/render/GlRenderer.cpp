@@ -322,11 +322,12 @@ flat in vec4 v_color;
 uniform sampler2D u_atlas;
 out vec4 o_color;
 void main() {
-    vec4 texel = texture(u_atlas, v_uv);
 #ifdef SPRITE
-    o_color = v_color * texel;
+    o_color = v_color * texture(u_atlas, v_uv);
 #else
-    o_color = vec4(v_color.rgb, v_color.a * texel.x);
+    // A level sharper than the size asks for: thin strokes keep their contrast, and the level
+    // is still small enough not to skip over them.
+    o_color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv, -1.0).x);
 #endif
 }
 )";
@@ -581,7 +582,19 @@ gl::GLuint GlRenderer::UploadFont(const FontAtlas& font) {
     gl_.BindTexture(gl::TEXTURE_2D, texture);
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::R8), font.width(), font.height(), 0, gl::RED, gl::UNSIGNED_BYTE, font.bitmap().data());
-    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(gl::LINEAR));
+    // Smaller levels, down to what the glyphs' padding keeps apart: small labels are drawn from
+    // a level near their size instead of skipping over the dot of an i.
+    std::vector<uint8_t> level = font.bitmap();
+    int width = font.width(), height = font.height();
+    for (gl::GLint index = 1; index <= FontAtlas::kMipLevels; ++index) {
+        int halfWidth = 0, halfHeight = 0;
+        level = MipChain::Halve(level, width, height, halfWidth, halfHeight, 1);
+        width = halfWidth;
+        height = halfHeight;
+        gl_.TexImage2D(gl::TEXTURE_2D, index, static_cast<gl::GLint>(gl::R8), width, height, 0, gl::RED, gl::UNSIGNED_BYTE, level.data());
+    }
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAX_LEVEL, FontAtlas::kMipLevels);
+    gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(lightFrame_ ? gl::LINEAR_MIPMAP_NEAREST : gl::LINEAR_MIPMAP_LINEAR));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));

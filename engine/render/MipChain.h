@@ -9,9 +9,10 @@ namespace rc {
 // each level, which stalls the frame that uploads a picture; halving here costs a fraction.
 class MipChain {
 public:
-    // The next level of a width x height RGBA picture: each texel the mean of the 2x2 block
-    // above it (at an odd edge the last column or row is used twice). Sizes at least 1.
-    static std::vector<uint8_t> Halve(std::span<const uint8_t> rgba, int width, int height, int& halfWidth, int& halfHeight);
+    // The next level of a width x height picture of `channels` bytes a texel (RGBA: 4, a font's
+    // coverage: 1): each texel the mean of the 2x2 block above it (at an odd edge the last
+    // column or row is used twice). Sizes at least 1.
+    static std::vector<uint8_t> Halve(std::span<const uint8_t> texels, int width, int height, int& halfWidth, int& halfHeight, int channels = 4);
 };
 
 } // namespace rc

@@ -41,6 +41,45 @@ TEST(FontAtlasResource, EveryShippedFaceHoldsEveryPrintableCharacter) {
     }
 }
 
+// Small labels are drawn from the atlas's smaller levels, each texel the mean of a block of
+// 2^kMipLevels texels a side: a glyph's box grown by half its padding must touch no other box
+// nor the solid block, or a neighbour would bleed into it as a smudge at the glyph's edge.
+TEST(FontAtlasResource, GlyphsLieFarEnoughApartForTheSmallerLevels) {
+    for (const char* face : {FontAtlas::kDefaultResource, FontAtlas::kBoldResource}) {
+        Log log;
+        Engine engine(test::CapturingConfig(log));
+        InstallRenderSettings(engine);
+        auto font = engine.resources().Load<FontAtlas>(face);
+        ASSERT_TRUE(font && font->loaded()) << face;
+        struct Box {
+            float x0, y0, x1, y1;
+        };
+        std::vector<Box> boxes;
+        const Vec2 size(static_cast<float>(font->width()), static_cast<float>(font->height()));
+        const float grow = FontAtlas::kPadding * 0.5f;
+        for (int c = FontAtlas::kFirstChar; c < FontAtlas::kFirstChar + FontAtlas::kCharCount; ++c) {
+            const FontAtlas::Glyph& g = font->glyph(static_cast<char>(c));
+            if (g.size.x <= 0 || g.size.y <= 0) continue;  // the space
+            boxes.push_back({g.uvMin.x * size.x - grow, g.uvMin.y * size.y - grow, g.uvMax.x * size.x + grow, g.uvMax.y * size.y + grow});
+        }
+        const Vec2 solid = font->solidUv() * size;
+        boxes.push_back({solid.x - 2 - grow, solid.y - 2 - grow, solid.x + 2 + grow, solid.y + 2 + grow});
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box &a = boxes[i], &b = boxes[j];
+                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+                EXPECT_TRUE(apart) << face << ": boxes " << i << " and " << j << " (the last is the solid block) lie too close";
+            }
+        // Every glyph's texels are where its box says: the dot of an i is inside its box.
+        const FontAtlas::Glyph& i = font->glyph('i');
+        const int x0 = static_cast<int>(i.uvMin.x * size.x), y0 = static_cast<int>(i.uvMin.y * size.y);
+        int covered = 0;
+        for (int y = y0; y < y0 + static_cast<int>(i.size.y / 4); ++y)
+            for (int x = x0; x < x0 + static_cast<int>(i.size.x); ++x) covered += font->bitmap()[static_cast<size_t>(y) * font->width() + x] > 128;
+        EXPECT_GT(covered, 10) << face << ": no dot at the top of the i";
+    }
+}
+
 struct FontFolderCase {
     const char* name;
     const char* fontText;  // null: no font file in the content

@@ -18,6 +18,7 @@ struct HalveCase {
     std::vector<uint8_t> rgba;
     int halfWidth, halfHeight;
     std::vector<uint8_t> expected;
+    int channels = 4;
 };
 
 std::ostream& operator<<(std::ostream& os, const HalveCase& c) { return os << c.name; }
@@ -37,6 +38,9 @@ const HalveCase kCases[] = {
     {"AnOddEdgeIsLeftForTheNextLevel", 3, 1, Grey({0, 100, 250}), 1, 1, Grey({50})},
     {"OneTexelStaysOne", 1, 1, Grey({77}), 1, 1, Grey({77})},
     {"AShortBufferGivesABlankLevel", 4, 4, Grey({1, 2, 3}), 2, 2, std::vector<uint8_t>(16, 0)},
+    // A font's coverage: one byte a texel.
+    {"OneChannelPerTexel", 4, 2, {0, 40, 200, 0, 0, 40, 0, 200}, 2, 1, {20, 100}, 1},
+    {"AShortOneChannelBufferGivesABlankLevel", 4, 2, {1, 2, 3}, 2, 1, {0, 0}, 1},
 };
 
 class MipChainHalve : public ::testing::TestWithParam<HalveCase> {};
@@ -44,7 +48,7 @@ class MipChainHalve : public ::testing::TestWithParam<HalveCase> {};
 TEST_P(MipChainHalve, MakesTheNextLevel) {
     const HalveCase& c = GetParam();
     int w = 0, h = 0;
-    const std::vector<uint8_t> out = MipChain::Halve(c.rgba, c.width, c.height, w, h);
+    const std::vector<uint8_t> out = MipChain::Halve(c.rgba, c.width, c.height, w, h, c.channels);
     EXPECT_EQ(w, c.halfWidth);
     EXPECT_EQ(h, c.halfHeight);
     EXPECT_EQ(out, c.expected);
