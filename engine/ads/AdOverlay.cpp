@@ -82,13 +82,19 @@ int WholeSecondsLeft(double seconds) { return std::max(0, static_cast<int>(std::
 } // namespace
 
 bool AdOverlay::Build(Engine& engine) {
-    if (root_) return true;
+    if (root_ && bannerRoot_) return true;
+    GameObject* banners = engine.CreateObject(kBannerRootName);
+    engine.DontDestroyOnLoad(banners);
+    auto* bannerCanvas = banners->AddComponent<Canvas>();
+    bannerCanvas->sortingOrder = kBannerSortingOrder;
+    bannerCanvas->expand = true;
+    bannerRoot_ = banners;
+    bannerLayer_ = Element(engine, "Banners", *banners, {0, 0}, {1, 1});
+
     GameObject* root = engine.CreateObject(kRootName);
     engine.DontDestroyOnLoad(root);
     root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
     root_ = root;
-    // Banners first: a full-screen ad and the form cover them.
-    bannerLayer_ = Element(engine, "Banners", *root, {0, 0}, {1, 1});
 
     GameObject* full = Element(engine, "FullScreen", *root, {0, 0}, {1, 1});
     Fill(*full, kBackdrop);
@@ -203,9 +209,13 @@ void AdOverlay::SyncBanners(AdNetwork& network) {
 void AdOverlay::Sync(AdNetwork& network) {
     network.CollectVisibleBanners(visible_);
     const bool needed = network.showing() || network.consent().formShowing() || !visible_.empty();
-    if (!root_) {
+    if (!root_ || !bannerRoot_) {
         if (!needed) return;
         // Rebuilt from nothing if something destroyed the objects (a test clearing the scene).
+        for (Ref<GameObject>* left : {&root_, &bannerRoot_})
+            if (GameObject* go = left->get()) network.engine().Destroy(go);
+        root_ = nullptr;
+        bannerRoot_ = nullptr;
         fullScreen_ = nullptr;
         banners_.clear();
         Build(network.engine());

@@ -14,13 +14,22 @@ class Engine;
 class GameObject;
 class Text;
 
-// Draws the ads on screen as a UI canvas above the game's (banners, the full-screen
-// placeholder, the consent form), and takes the input that a full-screen ad or the form is
-// owed. Its objects are built the first time something shows and survive scene loads.
+// Draws the ads on screen as UI canvases above the game's (the banners on one, the full-screen
+// placeholder and the consent form over them on another), and takes the input that a
+// full-screen ad or the form is owed. Its objects are built the first time something shows and
+// survive scene loads.
+//
+// A banner has a fixed size in the UI's units, as a phone's banner has in density-independent
+// pixels: its canvas fits the whole reference screen as the game's canvases do (by the height
+// on a window wider than the phone), so the banner keeps to the strip at the screen's foot that
+// the game's layouts leave it. Scaled by the width, a landscape window's banner grew over the
+// menu's bottom rows.
 class AdOverlay {
 public:
     static constexpr const char* kRootName = "AdOverlay";
+    static constexpr const char* kBannerRootName = "AdBanners";
     static constexpr int32_t kSortingOrder = 30000;  // over every canvas of the game
+    static constexpr int32_t kBannerSortingOrder = kSortingOrder - 1;  // over the game, under a full-screen ad
 
     // BeginFrame, after the input poll: taps and keys for the ad, the form and the banners.
     void HandleInput(AdNetwork& network);
@@ -28,6 +37,7 @@ public:
     void Sync(AdNetwork& network);
     // The overlay's root object, once built: for tests.
     const GameObject* root() const { return root_.get(); }
+    const GameObject* bannerRoot() const { return bannerRoot_.get(); }
 
 private:
     struct BannerSlot {
@@ -43,7 +53,7 @@ private:
     void Hold(Engine& engine, bool on);
     static void SetText(Text* text, const std::string& value);
 
-    Ref<GameObject> root_;
+    Ref<GameObject> root_, bannerRoot_;
     Ref<GameObject> bannerLayer_, fullScreen_, closeButton_, form_, consentButton_, declineButton_;
     Ref<Text> formatText_, statusText_, closeText_;
     std::vector<BannerSlot> banners_;

@@ -33,6 +33,15 @@ void RewardedOffer::ShowMode() {
 
 void RewardedOffer::Say(const std::string& line) {
     if (status) status->text = line;
+    if (statusBox && statusBox->activeSelf() == line.empty()) statusBox->SetActive(!line.empty());
+    statusLeft_ = line.empty() ? 0 : statusSeconds;
+}
+
+void RewardedOffer::Update() {
+    // Real time: a line said on a paused game's panel goes as well.
+    if (statusLeft_ <= 0) return;
+    statusLeft_ -= engine().time().unscaledDeltaTime;
+    if (statusLeft_ <= 0) Say("");
 }
 
 void RewardedOffer::Watch() {
@@ -75,6 +84,8 @@ void RewardedOffer::Register(rc::TypeRegistry& types) {
         .Field("adCaption", &RewardedOffer::adCaption)
         .Field("freeCaption", &RewardedOffer::freeCaption)
         .Field("status", &RewardedOffer::status)
+        .Field("statusBox", &RewardedOffer::statusBox)
+        .Field("statusSeconds", &RewardedOffer::statusSeconds, rc::FieldRange::AtLeast(0))
         .Field("notReadyText", &RewardedOffer::notReadyText)
         .Field("notWatchedText", &RewardedOffer::notWatchedText)
         .Op("Watch", &RewardedOffer::Watch);

@@ -27,11 +27,14 @@ public:
     std::string adCaption;                 // = ""  caption when an ad is needed; empty: caption left alone
     std::string freeCaption;               // = ""  caption when no ad can show; empty: caption left alone
     rc::Ref<rc::Text> status;              // = none  a line telling why nothing was granted
+    rc::Ref<rc::GameObject> statusBox;     // = none  the line's backing: shown only while there is a line
+    float statusSeconds = 0;               // = 0  real seconds a line stays up; 0: until the next press or offer
     std::string notReadyText = "No video ready yet. Try again in a moment.";
     std::string notWatchedText = "Watch the video to its end to get the reward.";
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
     void Watch();  // the control's operation
     bool needsAd() const;
@@ -49,6 +52,7 @@ private:
     bool spent_ = false;
     bool waiting_ = false;
     int64_t offer_ = 0;  // a late answer for an offer that has ended is ignored
+    float statusLeft_ = 0;  // real seconds until the line goes; 0: it stays
 };
 
 } // namespace game

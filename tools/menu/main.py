@@ -28,6 +28,12 @@ LINKS_Y = 0.16
 TITLE_Y = 0.815
 PLAY_Y = 0.47
 PLAY_SIZE = 320
+# The coin reward's status plate: over the turntable's foot, clear of the title above and the
+# play button below (its top is at PLAY_Y plus half of PLAY_SIZE of the 1920 high layout).
+REWARD_STATUS = MAIN_BUTTONS + "/RewardStatus"
+STATUS_Y = 0.585
+STATUS_SIZE = (860, 100)
+REWARD_STATUS_SECONDS = 4
 SFX = ["BUTTON", "BACKBUTTON", "PURCHASEBALL", "NOCOINS"]
 COINS_SHAKE = "Anims/MenuCoinsShake"
 START_BLOCK = "Anims/MenuStartBlock"
@@ -121,14 +127,24 @@ def reward_button(script):
     path = MAIN_BUTTONS + "/RewardButton"
     offer = {"type": "RewardedOffer", "fields": {
         "onRewarded": [{"target": script, "operation": "rewardAwardedMM"}], "repeatable": True, "adMark": path + "/AdMark",
-        "caption": path + "/Caption", "adCaption": "Watch: +200", "freeCaption": "+200", "status": path + "/Status",
+        "caption": path + "/Caption", "adCaption": "Watch: +200", "freeCaption": "+200",
+        "status": REWARD_STATUS + "/Text", "statusBox": REWARD_STATUS, "statusSeconds": REWARD_STATUS_SECONDS,
         "notReadyText": "No video yet. Try again soon.", "notWatchedText": "Watch to the end for +200."}}
     button = round_button("RewardButton", "Sprites/CoinStack", (0.8, ROW_Y), 200, [(path, "Watch")], base="Sprites/ButtonRoundGreen",
                           caption="+200", extra=[offer])
     button["children"].append(picture("AdMark", "Sprites/IconVideo", (0.86, 0.86), (80, 80)))
-    # Above the button: the row below it is taken by the links.
-    button["children"].append(label("Status", "", (0.2, 1.22), (460, 60), 30))
     return button
+
+
+def reward_status():
+    """Why the coin reward gave nothing, on a dark plate across the turntable's foot: the one
+    strip of the main screen that holds no control, at every window shape (the rows sit by
+    fractions of the height, the plate between the ball and the play button). Hidden while
+    there is nothing to say; it goes by itself after a few seconds."""
+    plate = picture(REWARD_STATUS.split("/")[-1], "Sprites/PanelDark", (0.5, STATUS_Y), STATUS_SIZE, children=[
+        bold(label("Text", "", (0.5, 0.5), (STATUS_SIZE[0] - 40, STATUS_SIZE[1]), 46, (1, 0.92, 0.6, 1)))])
+    plate["active"] = False
+    return plate
 
 
 def main_buttons():
@@ -152,7 +168,7 @@ def main_buttons():
     ]
     # Filled by LoadingTime at the menu's start; hidden meanwhile.
     return {"name": MAIN_BUTTONS.split("/")[-1], "components": [rect((0, 0), (1, 1))],
-            "children": [*decorations(), title(), coin_pill(), play, *row, *links]}
+            "children": [*decorations(), title(), coin_pill(), play, *row, *links, reward_status()]}
 
 
 def decorations():

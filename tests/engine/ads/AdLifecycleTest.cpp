@@ -431,7 +431,7 @@ TEST(Overlay, TheCloseControlClosesAndBannersFollowShowAndHide) {
     banner->Load(AdRequest{});
     banner->Show();
     test::Frames(rig.engine, 3);
-    const GameObject* drawn = rig.engine.FindPath("AdOverlay/Banners/MediumRectangle");
+    const GameObject* drawn = rig.engine.FindPath("AdBanners/Banners/MediumRectangle");
     ASSERT_TRUE(drawn);
     auto rect = rig.engine.Service<UiSystem>()->ScreenRect(*drawn);
     ASSERT_TRUE(rect);
@@ -441,7 +441,7 @@ TEST(Overlay, TheCloseControlClosesAndBannersFollowShowAndHide) {
     EXPECT_EQ(rect->height, 750);
     banner->Hide();
     test::Frames(rig.engine, 1);
-    EXPECT_FALSE(rig.engine.FindPath("AdOverlay/Banners/MediumRectangle"));
+    EXPECT_FALSE(rig.engine.FindPath("AdBanners/Banners/MediumRectangle"));
 
     auto ad = rig.Load(AdFormat::AppOpen);
     rig.events.clear();

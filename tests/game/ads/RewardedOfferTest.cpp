@@ -160,6 +160,48 @@ TEST(RewardOfferOnce, TheFirstPressOfARunFindsAnAd) {
     EXPECT_EQ(r.CountOf("Admob Rewarded ad is not ready yet."), 0);
 }
 
+// Why nothing was granted is said on a plate of its own, shown only while there is a line;
+// with statusSeconds the line goes by itself after that much real time, paused game or not.
+struct StatusCase {
+    const char* name;
+    float statusSeconds;
+    float timeScale;
+    double waited;  // real seconds after the answer
+    bool shown;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
+const StatusCase kStatusLines[] = {
+    {"StaysUpJustBeforeItsTime", 4, 1, 3.9, true},
+    {"GoesAfterItsTime", 4, 1, 4.1, false},
+    {"GoesOnAPausedGameToo", 4, 0, 4.1, false},
+    {"StaysWithoutATime", 0, 1, 30, true},
+};
+
+class RewardStatusLine : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(RewardStatusLine, ShowsItsPlateWhileUpAndGoesAfterItsTime) {
+    const StatusCase& c = GetParam();
+    OfferRig r("no-fill", true);
+    GameObject* plate = r.e.CreateObject("StatusPlate", &r.panel->transform());
+    r.offer->statusBox = plate;
+    r.offer->statusSeconds = c.statusSeconds;
+    r.panel->SetActive(false);
+    r.panel->SetActive(true);
+    EXPECT_FALSE(plate->activeSelf()) << "nothing to say yet";
+    r.e.time().timeScale = c.timeScale;
+    r.Press();
+    ASSERT_EQ(r.status->text, "No video ready yet. Try again in a moment.");
+    EXPECT_TRUE(plate->activeSelf());
+    r.Seconds(c.waited);
+    EXPECT_EQ(plate->activeSelf(), c.shown);
+    EXPECT_EQ(r.status->text, c.shown ? "No video ready yet. Try again in a moment." : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, RewardStatusLine, ::testing::ValuesIn(kStatusLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {
