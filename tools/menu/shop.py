@@ -13,6 +13,8 @@ MAIN_BUTTONS = "Canvas/MainButtons"
 # The menu's sky wash with its sun, clouds or stars lies over the 3D view; the shop's own
 # backdrop stands in for it, so it hides while the shop is open.
 SKY_WASH = "Canvas/DayNightBackdrop"
+# The menu's meadow runs in front of the backdrop at the foot of the view: it hides too.
+MEADOW = "Ground"
 
 # The row of balls sits in front of the menu camera (at (0, 3, -8), 10 degrees down): its
 # current-ball place is 3.5 units along the view, and the row is turned to run across the view
@@ -58,7 +60,7 @@ def objects():
         ball["transform"] = {"position": [0, 0, -3 * i], "rotation": [0, 90, 0], "scale": [BALL_SCALE] * 3}
         balls.append(ball)
     # Far wider and taller than the view at any window shape, so the menu scene never shows
-    # around or below it.
+    # around it.
     backdrop = {"name": "Backdrop", "transform": {"position": [0, 1.6, -2.2], "rotation": [10, 0, 0], "scale": [60, 30, 1]},
                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "quad", "color": [0.2, 0.24, 0.5, 1], "castShadows": False}}]}
     stage = {"name": "Stage", "transform": {"position": [0, ROW_PLACE[1] - 0.55, ROW_PLACE[2] + 0.2], "scale": [1.3, 0.04, 0.9]},
@@ -191,7 +193,7 @@ def shop_fields():
 def canvas():
     return [{"name": "Shop", "active": False,
              "components": [rect((0, 0), (1, 1)), {"type": "ballSelection", "fields": shop_fields()},
-                            {"type": "ShowWithPanel", "fields": {"objects": [CAROUSEL], "hidden": [MAIN_BUTTONS, SKY_WASH]}}],
+                            {"type": "ShowWithPanel", "fields": {"objects": [CAROUSEL], "hidden": [MAIN_BUTTONS, SKY_WASH, MEADOW]}}],
              "children": [touch_area(), top_bar()]
              + carousel_controls() + bottom_controls() + [no_coins(), no_more_coins()]}]
 
