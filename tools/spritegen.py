@@ -478,6 +478,31 @@ SPRITES.update({
 })
 
 
+def loading_sky(top, low, hill, stars):
+    """The loading screen's opaque backdrop, as tall as a phone screen: a sky from top to low
+    over two rolling hills; the sky wash and the sun or moon go over it."""
+    w, h = 144, 256
+    img = Image(w, h)
+    img.fill(rounded_rect(-8, -8, w + 8, h + 8, 0), vgradient(0, h * 0.8, top, low))
+    seed = 11
+    for _ in range(stars):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        x = seed % w
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        y = (seed % 1000) / 1000 * h * 0.6
+        img.fill(circle(x, y, 0.5 + (seed % 5) / 6), solid((1, 1, 0.92, 0.35 + (seed % 3) / 5)), soft=0.6)
+    far = (hill[0] * 0.8 + low[0] * 0.2, hill[1] * 0.8 + low[1] * 0.2, hill[2] * 0.8 + low[2] * 0.2, 1)
+    img.fill(ellipse(20, h * 0.97, 110, 44), solid(far), soft=1)
+    img.fill(ellipse(124, h * 1.02, 120, 46), solid(hill), soft=1)
+    return img
+
+
+SPRITES.update({
+    "LoadingDay": lambda: (loading_sky((0.12, 0.34, 0.76, 1), (0.36, 0.6, 0.92, 1), (0.24, 0.56, 0.24, 1), 0), None),
+    "LoadingNight": lambda: (loading_sky((0.02, 0.03, 0.14, 1), (0.08, 0.11, 0.3, 1), (0.04, 0.08, 0.14, 1), 70), None),
+})
+
+
 def main(args):
     out = OUT
     if args[:1] == ["--out"] and len(args) > 1:

@@ -6,10 +6,12 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/UiSystem.h"
 
 namespace rc {
@@ -77,6 +79,22 @@ const char* FormatTitle(AdFormat format) {
     return "";
 }
 
+// The card and the form are laid out at a fixed size in reference pixels, the size they have on
+// a portrait phone, and shrink as one piece where the window is short (a landscape window), so
+// their texts keep to their boxes instead of spilling over each other.
+const Vec2 kCardSize{907.2f, 844.8f};
+const Vec2 kFormSize{950.4f, 768};
+constexpr float kMaxWidthShare = 0.94f;   // of the reference width, at most
+constexpr float kMaxHeightShare = 0.62f;  // of the reference height, at most
+
+GameObject* Centred(Engine& engine, const char* name, GameObject& parent, Vec2 size) {
+    return Element(engine, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, -size / 2.f, size / 2.f);
+}
+
+void SetScale(GameObject* go, float k) {
+    if (go && go->transform().localScale() != Vec3(k, k, 1)) go->transform().SetLocalScale({k, k, 1});
+}
+
 int WholeSecondsLeft(double seconds) { return std::max(0, static_cast<int>(std::ceil(seconds - 1e-9))); }
 
 } // namespace
@@ -99,35 +117,42 @@ bool AdOverlay::Build(Engine& engine) {
     GameObject* full = Element(engine, "FullScreen", *root, {0, 0}, {1, 1});
     Fill(*full, kBackdrop);
     GameObject* badge = Element(engine, "Badge", *full, {0, 1}, {0, 1}, {40, -150}, {380, -40});
+    badge->GetComponent<RectTransform>()->pivot = {0, 1};  // shrinks into its corner
     Fill(*badge, kMark);
     Label(engine, "Text", *badge, "Test ad", 64, kInk);
-    GameObject* card = Element(engine, "Card", *full, {0.08f, 0.28f}, {0.92f, 0.72f});
+    GameObject* card = Centred(engine, "Card", *full, kCardSize);
     Fill(*card, kCard);
     Label(engine, "Title", *card, "Test ad", 110, kInk, {0, 0.7f}, {1, 0.95f});
     formatText_ = Label(engine, "Format", *card, "", 64, kInk, {0, 0.52f}, {1, 0.7f});
     Label(engine, "Note", *card, "A placeholder of the simulated ad network.", 40, kInk, {0, 0.35f}, {1, 0.5f});
     statusText_ = Label(engine, "Status", *card, "", 48, kInk, {0, 0.08f}, {1, 0.3f});
     GameObject* close = Element(engine, "Close", *full, {1, 1}, {1, 1}, {-200, -200}, {-40, -40});
+    close->GetComponent<RectTransform>()->pivot = {1, 1};
     Fill(*close, kCloseWaiting);
     closeText_ = Label(engine, "Text", *close, "X", 96, kInk);
     fullScreen_ = full;
+    card_ = card;
+    badge_ = badge;
     closeButton_ = close;
     full->SetActive(false);
 
     GameObject* form = Element(engine, "ConsentForm", *root, {0, 0}, {1, 1});
     Fill(*form, Color(0, 0, 0, 0.65f));
-    GameObject* panel = Element(engine, "Panel", *form, {0.06f, 0.3f}, {0.94f, 0.7f});
+    GameObject* panel = Centred(engine, "Panel", *form, kFormSize);
     Fill(*panel, kCard);
     Label(engine, "Title", *panel, "Your privacy", 80, kInk, {0, 0.78f}, {1, 0.95f});
     Label(engine, "Body", *panel, "This game shows test ads from a\nsimulated ad network. May it use\nyour data to choose them?", 44, kInk,
           {0.05f, 0.4f}, {0.95f, 0.78f});
     GameObject* yes = Element(engine, "Consent", *panel, {0.06f, 0.08f}, {0.48f, 0.3f});
     Fill(*yes, kConsent);
+    yes->AddComponent<UiGroup>();
     Label(engine, "Text", *yes, "Consent", 52, Color(1, 1, 1, 1));
     GameObject* no = Element(engine, "DoNotConsent", *panel, {0.52f, 0.08f}, {0.94f, 0.3f});
     Fill(*no, kDecline);
+    no->AddComponent<UiGroup>();
     Label(engine, "Text", *no, "Do not consent", 44, Color(1, 1, 1, 1));
     form_ = form;
+    panel_ = panel;
     consentButton_ = yes;
     declineButton_ = no;
     form->SetActive(false);
@@ -221,8 +246,35 @@ void AdOverlay::Sync(AdNetwork& network) {
         Build(network.engine());
     }
     if (!fullScreen_ || !form_ || !bannerLayer_) return;
+    Fit(network.engine());
     SyncFullScreen(network);
     SyncBanners(network);
+}
+
+void AdOverlay::Fit(Engine& engine) {
+    auto* ui = engine.Service<UiSystem>();
+    auto* canvas = root_ ? root_->GetComponent<Canvas>() : nullptr;
+    if (!ui || !canvas) return;
+    const Vec2 screen = ui->screenSize();
+    const float s = canvas->ScaleFor(screen);
+    if (!(s > 0)) return;
+    const Vec2 reference = screen / s;
+    auto fit = [&](Vec2 size) {
+        return std::min({1.f, kMaxWidthShare * reference.x / size.x, kMaxHeightShare * reference.y / size.y});
+    };
+    const float card = fit(kCardSize);
+    SetScale(card_.get(), card);
+    SetScale(badge_.get(), card);
+    SetScale(closeButton_.get(), card);
+    SetScale(panel_.get(), fit(kFormSize));
+}
+
+void AdOverlay::ShowPressed(GameObject* button, Color base, bool on) {
+    if (!button) return;
+    // The look every button of the game has while held.
+    static const Button skin;
+    if (auto* image = button->GetComponent<Image>()) image->color = on ? base * skin.pressedColor : base;
+    if (auto* group = button->GetComponent<UiGroup>()) group->scale = on ? skin.pressedScale : 1.f;
 }
 
 bool AdOverlay::Hit(const GameObject* go, Vec2 pixel) const {
@@ -261,6 +313,16 @@ void AdOverlay::HandleInput(AdNetwork& network) {
         return;
     }
     if (form) {
+        // A finger that went down on an answer shows it pressed while it stays over it.
+        GameObject* held = nullptr;
+        for (const Touch& t : input->HeldTouches()) {
+            if (t.phase == TouchPhase::Began) {
+                downOn_ = Hit(consentButton_.get(), t.position) ? consentButton_ : Hit(declineButton_.get(), t.position) ? declineButton_ : nullptr;
+            }
+            if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && downOn_ && Hit(downOn_.get(), t.position)) held = downOn_.get();
+        }
+        ShowPressed(consentButton_.get(), kConsent, held && held == consentButton_.get());
+        ShowPressed(declineButton_.get(), kDecline, held && held == declineButton_.get());
         for (const Touch& t : input->HeldTouches()) {
             if (t.phase != TouchPhase::Ended) continue;
             if (Hit(consentButton_.get(), t.position)) {

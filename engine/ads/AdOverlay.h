@@ -49,12 +49,15 @@ private:
     GameObject* MakeBanner(Engine& engine, const BannerAd& banner);
     void SyncFullScreen(AdNetwork& network);
     void SyncBanners(AdNetwork& network);
+    void Fit(Engine& engine);  // shrinks the card and the form to what a short window has room for
+    static void ShowPressed(GameObject* button, Color base, bool on);
     bool Hit(const GameObject* go, Vec2 pixel) const;
     void Hold(Engine& engine, bool on);
     static void SetText(Text* text, const std::string& value);
 
     Ref<GameObject> root_, bannerRoot_;
-    Ref<GameObject> bannerLayer_, fullScreen_, closeButton_, form_, consentButton_, declineButton_;
+    Ref<GameObject> bannerLayer_, fullScreen_, card_, badge_, closeButton_, form_, panel_, consentButton_, declineButton_;
+    Ref<GameObject> downOn_;  // the answer a finger went down on, while the form is up
     Ref<Text> formatText_, statusText_, closeText_;
     std::vector<BannerSlot> banners_;
     std::vector<const BannerAd*> visible_;  // scratch of SyncBanners

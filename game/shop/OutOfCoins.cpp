@@ -60,6 +60,8 @@ void OutOfCoins::RewardOnUserActivity() {
     TransactionDone();
     Scenerio = kDone;
     if (kGrantedSprite < AddSprite.size() && AddSprite[kGrantedSprite]) AddSprite[kGrantedSprite]->SetActive(true);
+    // The button now only closes the panel: the advert mark on it would promise another video.
+    if (kVideoSprite < AddSprite.size() && AddSprite[kVideoSprite]) AddSprite[kVideoSprite]->SetActive(false);
 }
 
 void OutOfCoins::TransactionDone() {

@@ -37,12 +37,23 @@ def modes_fields():
     from menu.settings import LIGHTING_ROW
     return {"DayMode": DAY_PICTURE, "NightMode": NIGHT_PICTURE, "DaySky": BACKDROP + "/Sun", "NightSky": BACKDROP + "/Moon",
             "levelNightMode": BACKDROP + "/MoonHalo", "directionalLightObject": SUN,
-            "LoadingackgroundRawImage": LOADING + "/Backdrop", "LoadingDaySky": LOADING + "/Backdrop/Sun",
-            "LoadingNightSky": LOADING + "/Backdrop/Moon",
+            "LoadingackgroundRawImage": LOADING + "/Backdrop/Sky", "LoadingDaySky": LOADING + "/Backdrop/Sun",
+            "LoadingNightSky": LOADING + "/Backdrop/Night",
             "toggleNature": LIGHTING_ROW + "/RealTimeToggle", "toggleNight": LIGHTING_ROW + "/NightToggle"}
 
 
+LOADING_DAY = "Sprites/LoadingDay"
+LOADING_NIGHT = "Sprites/LoadingNight"
+
+
 def loading_backdrop():
-    """The loading screen's own sky picture with its sun and moon, first among its children."""
+    """The loading screen's own sky, first among its children. The menu's sky pictures are a
+    wash that lets the 3D scene show through, and the loading screen has no 3D scene behind it,
+    so it is opaque: the day sky with its hills, the sky picture over it, and by night an
+    opaque night sky (its stars drawn in) with the moon, or by day the sun, over both."""
     sun, moon = sky_marks()
-    return {"name": "Backdrop", "components": [rect((0, 0), (1, 1)), sprite_image(NIGHT_PICTURE, raycast=False)], "children": [sun, moon]}
+    sky = {"name": "Sky", "components": [rect((0, 0), (1, 1)), sprite_image(NIGHT_PICTURE, raycast=False)]}
+    night = {"name": "Night", "active": False, "components": [rect((0, 0), (1, 1)), sprite_image(LOADING_NIGHT, raycast=False)],
+             "children": [dict(moon, active=True)]}
+    return {"name": "Backdrop", "components": [rect((0, 0), (1, 1)), sprite_image(LOADING_DAY, raycast=False)],
+            "children": [sky, night, sun]}

@@ -10,6 +10,11 @@ NO_COINS = SHOP + "/NoCoins"
 # The menu's main buttons and balance, hidden while the shop is open: the carousel shows through
 # the shop panel, and the shop's own balance, which follows purchases, stands in for the menu's.
 MAIN_BUTTONS = "Canvas/MainButtons"
+# The menu's sky wash with its sun, clouds or stars lies over the 3D view; the shop's own
+# backdrop stands in for it, so it hides while the shop is open.
+SKY_WASH = "Canvas/DayNightBackdrop"
+# The menu's meadow runs in front of the backdrop at the foot of the view: it hides too.
+MEADOW = "Ground"
 
 # The row of balls sits in front of the menu camera (at (0, 3, -8), 10 degrees down): its
 # current-ball place is 3.5 units along the view, and the row is turned to run across the view
@@ -54,7 +59,9 @@ def objects():
         # Turned back against the row, so each ball faces the camera as its picture does.
         ball["transform"] = {"position": [0, 0, -3 * i], "rotation": [0, 90, 0], "scale": [BALL_SCALE] * 3}
         balls.append(ball)
-    backdrop = {"name": "Backdrop", "transform": {"position": [0, 1.6, -2.2], "rotation": [10, 0, 0], "scale": [9, 9, 1]},
+    # Far wider and taller than the view at any window shape, so the menu scene never shows
+    # around it.
+    backdrop = {"name": "Backdrop", "transform": {"position": [0, 1.6, -2.2], "rotation": [10, 0, 0], "scale": [60, 30, 1]},
                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "quad", "color": [0.2, 0.24, 0.5, 1], "castShadows": False}}]}
     stage = {"name": "Stage", "transform": {"position": [0, ROW_PLACE[1] - 0.55, ROW_PLACE[2] + 0.2], "scale": [1.3, 0.04, 0.9]},
              "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": [0.95, 0.75, 0.3, 1], "castShadows": False}}]}
@@ -98,12 +105,27 @@ def no_more_coins():
         caption("Text", "NOT ENOUGH COINS", size=(620, 100), font=52, color=(1, 0.55, 0.45, 1))])
 
 
+PRICE_INK = (0.38, 0.2, 0.02, 1)
+
+
+def owned_plate():
+    """An owned ball has nothing left to pay: a plate that says so covers the price tag. It
+    rides on the play control, which the shop shows exactly for owned balls; placed over the
+    tag, 0.15 of the screen height (288 reference pixels) above the control's centre."""
+    return picture("Owned", "Sprites/PanelDark", (0.5, 0.5 + 288 / 180), (520, 150), children=[
+        picture("Check", "Sprites/ButtonRoundGreen", (0.16, 0.5), (104, 104), children=[
+            picture("Icon", "Sprites/IconCheck", (0.5, 0.5), (64, 64))]),
+        caption("Text", "OWNED", (0.58, 0.5), (360, 120), 60, (1, 0.88, 0.3, 1))])
+
+
 def bottom_controls():
+    # Dark digits: white ones vanish on the yellow tag.
     price = picture("PricePlate", "Sprites/PriceTag", (0.5, 0.31), (520, 150), children=[
         picture("Coin", "Sprites/Coin", (0.22, 0.5), (96, 96)),
-        bold(label("Price", "0", (0.6, 0.5), (300, 120), 68, align="MiddleLeft"))])
+        bold(label("Price", "0", (0.6, 0.5), (300, 120), 68, PRICE_INK, align="MiddleLeft"))])
     play = control("PlayButton", "Sprites/ButtonGreen", (0.5, 0.16), (620, 180), [(SHOP, "Play")],
-                   [picture("Icon", "Sprites/IconPlay", (0.2, 0.5), (100, 100)), caption("Label", "PLAY", (0.58, 0.5), (380, 140), 76)])
+                   [picture("Icon", "Sprites/IconPlay", (0.2, 0.5), (100, 100)), caption("Label", "PLAY", (0.58, 0.5), (380, 140), 76),
+                    owned_plate()])
     unlock = control("UnlockButton", "Sprites/ButtonOrange", (0.5, 0.16), (620, 180), [(SHOP, "BuyBall")],
                      [picture("Icon", "Sprites/Coin", (0.2, 0.5), (100, 100)), caption("Label", "BUY", (0.58, 0.5), (380, 140), 76)],
                      active=False)
@@ -140,7 +162,9 @@ def no_coins():
             picture("Video", "Sprites/IconVideo", (0.18, 0.5), (96, 96)),
             bold(label("Label", "", (0.6, 0.5), (380, 170), 56))], extra=[advert_offer(grant)]),
         label("AdStatus", "", (0.5, 0.045), (900, 60), 30, (0.6, 0.2, 0.2, 1)),
-        picture("Done", "Sprites/IconCheck", (0.2, 0.56), (130, 130), active=False),
+        # Green under the white check, which alone is lost on the cream card.
+        picture("Done", "Sprites/ButtonRoundGreen", (0.2, 0.56), (150, 150), active=False, children=[
+            picture("Icon", "Sprites/IconCheck", (0.5, 0.5), (96, 96))]),
         control("Close", "Sprites/ButtonRoundOrange", (0.94, 0.97), (130, 130), [(panel + "/Close", "Hide")],
                 [picture("Icon", "Sprites/IconClose", (0.5, 0.5), (76, 76))],
                 extra=[{"type": "PanelSwitch", "fields": {"hide": [NO_COINS]}}]),
@@ -169,7 +193,7 @@ def shop_fields():
 def canvas():
     return [{"name": "Shop", "active": False,
              "components": [rect((0, 0), (1, 1)), {"type": "ballSelection", "fields": shop_fields()},
-                            {"type": "ShowWithPanel", "fields": {"objects": [CAROUSEL], "hidden": [MAIN_BUTTONS]}}],
+                            {"type": "ShowWithPanel", "fields": {"objects": [CAROUSEL], "hidden": [MAIN_BUTTONS, SKY_WASH, MEADOW]}}],
              "children": [touch_area(), top_bar()]
              + carousel_controls() + bottom_controls() + [no_coins(), no_more_coins()]}]
 

@@ -84,6 +84,7 @@ TEST(OutOfCoins, TheAdvertGrantAddsItsCoinsOncePerOffer) {
     EXPECT_EQ(p.description->text, "CONGRATULATIONS!");
     EXPECT_EQ(p.button->text, "DONE");
     EXPECT_TRUE(p.decor[2]->activeSelf());
+    EXPECT_FALSE(p.decor[1]->activeSelf()) << "the done button promises no further video";
     p.offer->RewardOnUserActivity();
     p.offer->ClickOffer();
     EXPECT_EQ(p.Coins(), 1040) << "a second press grants nothing";

@@ -67,7 +67,10 @@ TEST_F(ShopWindow, ShowsTheTitleTheFirstBallOnItsBackdropAndThePlayControl) {
     EXPECT_GT(shot().Count(220, 330, 320, 430, Red), 2000) << "ball 0, red, in the middle";
     EXPECT_GT(shot().Count(0, 540, 30, 620, Blue), 1500) << "the carousel's backdrop at the left edge";
     EXPECT_GT(shot().Count(500, 340, 540, 420, Blue), 300) << "the next ball peeks in at the right edge";
-    EXPECT_GT(shot().Count(180, 640, 360, 685, Gold), 1500) << "the price plate";
+    EXPECT_GT(shot().Count(180, 640, 360, 685, Dark), 1500) << "the owned ball's plate covers its price tag";
+    EXPECT_GT(shot().Count(230, 645, 340, 675, Gold), 150) << "OWNED written on it";
+    EXPECT_GT(shot().Count(0, 860, 25, 960, Blue), 2000) << "the backdrop reaches the foot of the screen";
+    EXPECT_EQ(shot().Count(0, 700, 540, 960, Green) - shot().Count(100, 750, 440, 865, Green), 0) << "no meadow under the play control";
     EXPECT_GT(shot().Count(160, 785, 380, 830, Green), 2500) << "the play control of the owned ball";
     EXPECT_GT(shot().Count(260, 785, 380, 830, White), 100) << "PLAY written on it";
 }
