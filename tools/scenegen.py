@@ -43,6 +43,40 @@ def hud():
     ])
 
 
+# The reward offers of the win and lose cards: wide enough that the longer caption ("Watch:
+# double coins") stands clear of the video mark at the left and of the button's rounded right
+# end, in one size on both cards; the no-thanks buttons under them take the same width.
+OFFER_SIZE = (740, 150)
+OFFER_FONT = 50
+OFFER_GAP = 20     # between the video mark and the caption's area
+OFFER_RIGHT = 40   # the caption's area stops this far from the right end
+
+
+def offer_button(name, path, caption_text, ad_caption, at, rewards):
+    """skin_rewarded with its caption laid out in the part of the button right of the video
+    mark, centred there, so neither caption runs under the mark or out of the button."""
+    b = skin_rewarded(name, path, caption_text, ad_caption, at, rewards, size=OFFER_SIZE)
+    w, h = OFFER_SIZE
+    mark = next(c for c in b["children"] if c["name"] == "AdMark")["components"][0]["fields"]
+    label_obj = next(c for c in b["children"] if c["name"] == "Label")
+    fields = label_obj["components"][0]["fields"]
+    fields["offsetMin"] = [mark["offsetMax"][0] + OFFER_GAP - w / 2, -h / 2 + 5]
+    fields["offsetMax"] = [w / 2 - OFFER_RIGHT, h / 2 + 5]
+    label_obj["components"][1]["fields"]["fontSize"] = OFFER_FONT
+    return b
+
+
+def at_middle(obj):
+    """A fixed-size element placed at a fraction of its parent's width keeps its distance from
+    the middle instead, so a wide (landscape) card keeps the coin pile beside its count."""
+    f = obj["components"][0]["fields"]
+    shift = (f["anchorMin"][0] - 0.5) * (0.92 - 0.08) * 1080  # the win card's width on the phone (reference pixels)
+    f["anchorMin"][0] = f["anchorMax"][0] = 0.5
+    f["offsetMin"][0] += shift
+    f["offsetMax"][0] += shift
+    return obj
+
+
 def pin_to_edges(panel, width=1080):
     """Elements placed at a point left or right of the middle keep their distance from that
     edge instead of their fraction of the width, so a wide (landscape) screen does not pull
@@ -68,26 +102,29 @@ def canvas():
         skin_button("HomeButton", "Home", (0.5, 0.58), "Canvas", "homeBtn", "blue", icon="Sprites/IconHome"),
         pause_lighting_row(),
     ] + pause_sound_rows(), box=PAUSE_BOX)
+    # The closing view (YouWin) is the same card again, drawn exactly over the offer so no edge
+    # of it shows, with the way on in place of the offer; the level's coins are drawn over both,
+    # so the doubled count stays in sight.
     win = skin_card("WinPanel", "Level complete!", [
-        picture("CoinIcon", "Sprites/CoinStack", (0.3, 0.72), (150, 150)),
-        bold(label("LevelCoinText", "0", (0.63, 0.72), (440, 130), 96, WIN_COINS, "MiddleLeft")),
-        skin_rewarded("DoubleButton", "Canvas/WinPanel/Card/DoubleButton", "Double coins", "Watch: double coins", (0.5, 0.47),
-                      [("Player", "DoubleTheRewardGamePlay")]),
-        skin_button("NoThanksButton", "No thanks", (0.5, 0.24), "Canvas", "NoThanksInWinPanel", "red", icon="Sprites/IconClose"),
-        full("YouWin", [{"name": "Buttons", "components": [rect((0, 0), (1, 0.6)), sprite_image("Sprites/Panel")],
-                         "children": [skin_button("NextButton", "Next level", (0.5, 0.77), "Canvas", "nextLevelBtn", "green", size=(600, 130),
+        offer_button("DoubleButton", "Canvas/WinPanel/Card/DoubleButton", "Double coins", "Watch: double coins", (0.5, 0.47),
+                     [("Player", "DoubleTheRewardGamePlay")]),
+        skin_button("NoThanksButton", "No thanks", (0.5, 0.24), "Canvas", "NoThanksInWinPanel", "red", OFFER_SIZE, icon="Sprites/IconClose"),
+        full("YouWin", [{"name": "Buttons", "components": [rect((0, 0), (1, 1)), sprite_image("Sprites/Panel")],
+                         "children": [skin_button("NextButton", "Next level", (0.5, 0.462), "Canvas", "nextLevelBtn", "green", size=(600, 130),
                                                   icon="Sprites/IconArrowRight"),
-                                      skin_button("RestartButton", "Restart", (0.5, 0.5), "Canvas", "RestartBtnOnWin", "blue", size=(600, 130),
+                                      skin_button("RestartButton", "Restart", (0.5, 0.3), "Canvas", "RestartBtnOnWin", "blue", size=(600, 130),
                                                   icon="Sprites/IconRestart"),
-                                      skin_button("HomeButton", "Home", (0.5, 0.23), "Canvas", "homeBtn", "blue", size=(600, 130),
+                                      skin_button("HomeButton", "Home", (0.5, 0.138), "Canvas", "homeBtn", "blue", size=(600, 130),
                                                   icon="Sprites/IconHome")]}]),
+        at_middle(picture("CoinIcon", "Sprites/CoinStack", (0.3, 0.72), (150, 150))),
+        at_middle(bold(label("LevelCoinText", "0", (0.63, 0.72), (440, 130), 96, WIN_COINS, "MiddleLeft"))),
     ], active=False)
     small = ((0.08, 0.31), (0.92, 0.69))
     lose = full("LosePanel", [
         skin_card("OutofLives", "Out of lives", [
-            skin_rewarded("ReviveButton", "Canvas/LosePanel/OutofLives/Card/ReviveButton", "Continue", "Watch: continue", (0.5, 0.56),
-                          [("Player", "chanceOnRewardedVideo")]),
-            skin_button("NoThanksButton", "No thanks", (0.5, 0.28), "Canvas", "NoThanksInLosePanel", "red", icon="Sprites/IconClose"),
+            offer_button("ReviveButton", "Canvas/LosePanel/OutofLives/Card/ReviveButton", "Continue", "Watch: continue", (0.5, 0.56),
+                         [("Player", "chanceOnRewardedVideo")]),
+            skin_button("NoThanksButton", "No thanks", (0.5, 0.28), "Canvas", "NoThanksInLosePanel", "red", OFFER_SIZE, icon="Sprites/IconClose"),
         ], box=small),
         skin_card("LevelFailed", "Level failed", [
             skin_button("RestartButton", "Restart", (0.5, 0.56), "Canvas", "RestartBtn", "green", icon="Sprites/IconRestart"),
@@ -127,7 +164,7 @@ def manager_controls(canvas):
     small = (460, 110)
     child(canvas, "PauseMenu", "Card")["children"].append(
         skin_button("NewCourseButton", "New course", (0.5, -0.1), "GameManager", "nextLevel", "orange", small, icon="Sprites/IconArrowRight"))
-    rate = skin_button("RateButton", "Rate us", (0.5, -0.1), "GameManager", "RateMe", "orange", small, icon="Sprites/IconRate")
+    rate = skin_button("RateButton", "Rate us", (0.5, -0.06), "GameManager", "RateMe", "orange", small, icon="Sprites/IconRate")
     rate["components"].append({"type": "InternetAvailabilityCheck"})
     child(canvas, "WinPanel", "Card", "YouWin")["children"].append(rate)
     child(canvas, "LosePanel", "OutofLives", "Card")["children"].append(

@@ -14,7 +14,24 @@ float UiPainter::Scale(Vec2 window) {
     return std::max(std::min(window.x / kReferenceScreen.x, window.y / kReferenceScreen.y), 1e-3f);
 }
 
-void UiPainter::Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float shear, std::vector<TextVertex>& out) {
+void UiPainter::Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float shear, std::vector<TextVertex>& out, const Box* clip) {
+    if (clip) {
+        const Vec2 lo = glm::max(p0, Vec2(clip->left, clip->top));
+        const Vec2 hi = glm::min(p1, Vec2(clip->left + clip->width, clip->top + clip->height));
+        if (hi.x <= lo.x || hi.y <= lo.y) return;  // wholly outside
+        if (lo != p0 || hi != p1) {
+            // The atlas coordinates are cut in step. A slanted (italic) glyph is cut as if
+            // upright, its slant kept in proportion: close enough for a letter at a mask's edge.
+            const Vec2 size = glm::max(p1 - p0, Vec2(1e-6f));
+            const Vec2 a = (lo - p0) / size, b = (hi - p0) / size;
+            shear *= b.y - a.y;
+            const Vec2 uvSize = uv1 - uv0;
+            uv1 = uv0 + uvSize * b;
+            uv0 = uv0 + uvSize * a;
+            p0 = lo;
+            p1 = hi;
+        }
+    }
     TextVertex a{{p0.x + shear, p0.y}, uv0, color};
     TextVertex b{{p1.x + shear, p0.y}, {uv1.x, uv0.y}, color};
     TextVertex c{p1, uv1, color};
@@ -59,7 +76,7 @@ size_t UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference
     return used;
 }
 
-void UiPainter::Glyphs(const Span& span, Vec2& pen, std::vector<TextVertex>& out) {
+void UiPainter::Glyphs(const Span& span, Vec2& pen, std::vector<TextVertex>& out, const Box* clip) {
     const FontAtlas& font = *span.font;
     const float k = span.px / FontAtlas::kBakedPixels;
     const float embolden = std::max(1.f, span.px / 24);
@@ -69,15 +86,15 @@ void UiPainter::Glyphs(const Span& span, Vec2& pen, std::vector<TextVertex>& out
             Vec2 p0 = pen + g.offset * k;
             Vec2 p1 = p0 + g.size * k;
             float shear = span.italic ? (p1.y - p0.y) * 0.2f : 0;
-            Quad(p0, p1, g.uvMin, g.uvMax, span.color, shear, out);
-            if (span.embolden) Quad(p0 + Vec2(embolden, 0), p1 + Vec2(embolden, 0), g.uvMin, g.uvMax, span.color, shear, out);
+            Quad(p0, p1, g.uvMin, g.uvMax, span.color, shear, out, clip);
+            if (span.embolden) Quad(p0 + Vec2(embolden, 0), p1 + Vec2(embolden, 0), g.uvMin, g.uvMax, span.color, shear, out, clip);
         }
         pen.x += g.advance * k;
     }
 }
 
 template <class Use>
-void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, std::vector<TextVertex>& out) {
+void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, std::vector<TextVertex>& out, const Box* clip) {
     float total = 0;
     for (const Line& l : lines) total += l.height;
     float y = box.top + (box.height - total) * (1 - align.y);
@@ -85,7 +102,7 @@ void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, 
         Vec2 pen(box.left + (box.width - line.width) * align.x, y + line.ascent);
         for (const Span& s : line.spans) {
             use(nullptr, s.font);
-            Glyphs(s, pen, out);
+            Glyphs(s, pen, out, clip);
         }
         y += line.height;
     }
@@ -95,7 +112,7 @@ void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, 
 // of it that shows: a software rasteriser blends every pixel a quad covers, seen or not. The
 // trim keeps a margin for the filter's reach (two texels, more where the picture is drawn
 // below its size and its smaller mip levels spread further).
-void UiPainter::VisibleQuad(const Sprite& sprite, Box box, float shown, Color color, std::vector<TextVertex>& out) {
+void UiPainter::VisibleQuad(const Sprite& sprite, Box box, float shown, Color color, std::vector<TextVertex>& out, const Box* clip) {
     const Vec2 size(static_cast<float>(std::max(sprite.width, 1)), static_cast<float>(std::max(sprite.height, 1)));
     const Vec2 texelsPerPixel(size.x * shown / box.width, size.y / box.height);
     const Vec2 margin = 2.f * glm::max(Vec2(1), texelsPerPixel);
@@ -106,7 +123,7 @@ void UiPainter::VisibleQuad(const Sprite& sprite, Box box, float shown, Color co
     if (sprite.visible.z <= sprite.visible.x || u1 <= u0 || v1 <= v0) return;  // nothing shows
     const Vec2 p0(box.left + box.width * u0 / shown, box.top + box.height * v0);
     const Vec2 p1(box.left + box.width * u1 / shown, box.top + box.height * v1);
-    Quad(p0, p1, {u0, v0}, {u1, v1}, color, 0, out);
+    Quad(p0, p1, {u0, v0}, {u1, v1}, color, 0, out, clip);
 }
 
 Vec4 UiPainter::SliceBorder(const Image& image, const Sprite& sprite) {
@@ -148,6 +165,9 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
         auto toBox = [&](const Rect& r) {
             return Box{r.x * toWindow.x, (layout.y - r.y - r.height) * toWindow.y, r.width * toWindow.x, r.height * toWindow.y};
         };
+        const Box clipBox = toBox(e.drawClip);
+        const Box* clip = e.clipped ? &clipBox : nullptr;
+        if (clip && (clip->width <= 0 || clip->height <= 0)) continue;  // its masks leave nothing to show
         // A see-through image (a blocker that only takes touches) is not painted: it would blend
         // nothing over every pixel it spans.
         if (const Image* image = go->GetComponent<Image>(); image && image->enabled && image->color.w * e.tint.w > 0) {
@@ -165,20 +185,20 @@ void UiPainter::Paint(std::span<const UiElement> elements, Vec2 layoutScreen, st
                     std::array<SliceQuad, 9> parts;
                     const size_t n = NineSlice::Split({b.left, b.top, b.width, b.height}, border * px,
                                                       border / Vec4(size.x, size.y, size.x, size.y), parts);
-                    for (size_t k = 0; k < n; ++k) Quad(parts[k].p0, parts[k].p1, parts[k].uv0, parts[k].uv1, color, 0, out);
+                    for (size_t k = 0; k < n; ++k) Quad(parts[k].p0, parts[k].p1, parts[k].uv0, parts[k].uv1, color, 0, out, clip);
                 } else {
-                    VisibleQuad(*sprite, b, std::clamp(image->fillAmount, 0.f, 1.f), color, out);
+                    VisibleQuad(*sprite, b, std::clamp(image->fillAmount, 0.f, 1.f), color, out, clip);
                 }
             } else if (b.width > 0 && b.height > 0) {
                 use(nullptr, nullptr);
-                Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, font.solidUv(), font.solidUv(), color, 0, out);
+                Quad({b.left, b.top}, {b.left + b.width, b.top + b.height}, font.solidUv(), font.solidUv(), color, 0, out, clip);
             }
         }
         if (const Text* text = go->GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
             const FontAtlas* own = sprites ? sprites->FontOf(*text) : nullptr;
             const Faces faces{own ? own : &font, own ? nullptr : bold};
             size_t n = BreakLines(text->CachedRuns(), unit * fontScale, faces, e.tint, work.lines);
-            Lay({work.lines.data(), n}, toBox(e.drawRect), {AlignX(text->alignment), AlignY(text->alignment)}, use, out);
+            Lay({work.lines.data(), n}, toBox(e.drawRect), {AlignX(text->alignment), AlignY(text->alignment)}, use, out, clip);
         }
     }
 

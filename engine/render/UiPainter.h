@@ -32,7 +32,9 @@ struct UiDrawRange {
 // rectangles, labels as glyphs. Elements the UI layer laid out are drawn in its order at its
 // rectangles (layout pixels of layoutScreen, scaled to the window), labels aligned in them.
 // Labels with no layout (not under a canvas) stack from the top left, each at its font size
-// scaled from the 1080x1920 reference screen.
+// scaled from the 1080x1920 reference screen. An element under a RectMask is cut to the mask
+// here, quad by quad with its atlas coordinates (a scissor without a change of GL state, so
+// masked and unmasked quads still share one draw call).
 class UiPainter {
 public:
     static constexpr Vec2 kReferenceScreen{1080, 1920};
@@ -55,6 +57,10 @@ public:
     static Vec4 SliceBorder(const Image& image, const Sprite& sprite);
 
 private:
+    // Rectangle in window pixels, top-left origin.
+    struct Box {
+        float left, top, width, height;
+    };
     struct Span {
         std::string_view text;
         Color color;
@@ -73,18 +79,15 @@ private:
         std::vector<Span> spans;
         float width = 0, height = 0, ascent = 0;
     };
-    // Rectangle in window pixels, top-left origin.
-    struct Box {
-        float left, top, width, height;
-    };
 
     // Fills the front of lines (growing it when needed, never shrinking it) and returns how many.
     static size_t BreakLines(std::span<const TextRun> runs, float pxPerReference, Faces faces, Color tint, std::vector<Line>& lines);
+    // clip: none, or the box (an element's masks) that the quads are cut to.
     template <class Use>
-    static void Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, std::vector<TextVertex>& out);
-    static void Glyphs(const Span& span, Vec2& pen, std::vector<TextVertex>& out);
-    static void Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float shear, std::vector<TextVertex>& out);
-    static void VisibleQuad(const Sprite& sprite, Box box, float shown, Color color, std::vector<TextVertex>& out);
+    static void Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, std::vector<TextVertex>& out, const Box* clip = nullptr);
+    static void Glyphs(const Span& span, Vec2& pen, std::vector<TextVertex>& out, const Box* clip);
+    static void Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, float shear, std::vector<TextVertex>& out, const Box* clip = nullptr);
+    static void VisibleQuad(const Sprite& sprite, Box box, float shown, Color color, std::vector<TextVertex>& out, const Box* clip);
 
 public:
     // What one Paint works in; kept by the caller between frames.

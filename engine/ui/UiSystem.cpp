@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/PanelSwitch.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -31,6 +32,9 @@ struct UiSystem::Look {
     Map draw;
     Color tint{1, 1, 1, 1};
     bool blocked = false;  // under a group that takes no touches
+    bool clipped = false;  // under a mask: clip and drawClip hold
+    Rect clip{};
+    Rect drawClip{};
 };
 
 Vec2 UiSystem::ScreenFrom(Engine& engine) {
@@ -89,7 +93,7 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
     const UiGroup* group = nullptr;
     Toggle* toggle = nullptr;
     Slider* slider = nullptr;
-    bool raycast = false, control = false;
+    bool raycast = false, control = false, mask = false;
     for (const auto& c : go.components()) {
         auto* u = dynamic_cast<UiComponent*>(c.get());
         if (!u || !u->alive()) continue;
@@ -111,6 +115,7 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
                 break;
             }
             case UiRole::Group: group = static_cast<const UiGroup*>(u); break;
+            case UiRole::Mask: mask = true; break;
         }
     }
     Rect local = parentRect;
@@ -140,9 +145,15 @@ void UiSystem::Visit(GameObject& go, const Rect& parentRect, const Map& parentMa
         look.blocked = look.blocked || !group->interactable;
     }
     if (look.blocked) raycast = control = false;
+    const Rect screenRect = map.Apply(local), drawRect = look.draw.Apply(local);
+    if (mask) {
+        look.clip = look.clipped ? look.clip.Intersection(screenRect) : screenRect;
+        look.drawClip = look.clipped ? look.drawClip.Intersection(drawRect) : drawRect;
+        look.clipped = true;
+    }
     int index = static_cast<int>(elements_.size());
-    elements_.push_back({Ref<GameObject>(&go), &go, map.Apply(local), parent, raycast || control, control, parentMap.scale,
-                         look.draw.Apply(local), look.draw.scale, look.tint});
+    elements_.push_back({Ref<GameObject>(&go), &go, screenRect, parent, raycast || control, control, parentMap.scale,
+                         drawRect, look.draw.scale, look.tint, look.clipped, look.clip, look.drawClip});
     // Before the children: the graphic and the fill are usually among them.
     if (toggle) toggle->SyncGraphic();
     if (slider) slider->UpdateVisuals();
@@ -169,7 +180,7 @@ bool UiSystem::Blocked(const GameObject& go) {
 int UiSystem::HitIndex(Vec2 pixel) const {
     for (int i = static_cast<int>(elements_.size()) - 1; i >= 0; --i) {
         const UiElement& e = elements_[static_cast<size_t>(i)];
-        if (!e.raycastTarget || !e.rect.Contains(pixel)) continue;
+        if (!e.raycastTarget || !e.rect.Contains(pixel) || (e.clipped && !e.clip.Contains(pixel))) continue;
         // The layout is the last frame's: skip what was hidden or destroyed since.
         if (const GameObject* go = e.object.get(); go && go->activeInHierarchy()) return i;
     }
@@ -355,6 +366,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     PanelSwitch::Register(types);
     UiGroup::Register(types);
     PanelTransition::Register(types);
+    RectMask::Register(types);
 }
 
 } // namespace rc

@@ -32,6 +32,12 @@ struct UiElement {
     Rect drawRect;
     Vec2 drawScale{1};
     Color tint{1, 1, 1, 1};
+    // Under a RectMask: touches meet it only inside clip and it is drawn only inside drawClip
+    // (screen pixels, the masks' laid-out and drawn rectangles). Either may be empty: then
+    // nothing of it shows or takes touches.
+    bool clipped = false;
+    Rect clip;
+    Rect drawClip;
 };
 
 // Lays out every active canvas once per frame and routes touches to the controls.
@@ -42,7 +48,8 @@ struct UiElement {
 // An object without a RectTransform fills its parent's rectangle (a plain container; a control
 // or raycast Image on it covers all of that). Inactive objects are skipped with their whole subtree, so a hidden panel costs one flag test.
 // Draw order: canvases by sortingOrder, then each tree depth first, parents before children,
-// siblings in order; hit testing takes the last raycast target under the pixel.
+// siblings in order; hit testing takes the last raycast target under the pixel (inside the
+// masks above it, RectMask).
 //
 // Touches come from the Input service in BeginFrame, which must run after Input's own
 // BeginFrame: install Input first. A finger that goes down on a raycast target belongs to the
@@ -129,7 +136,7 @@ private:
 
 // Adds the UiSystem service (after InstallInput) and picks up canvases already built.
 void InstallUi(Engine& engine);
-// Canvas, RectTransform, Image, Text, Button, Toggle, Slider, DragHandler.
+// Canvas, RectTransform, Image, Text, Button, Toggle, Slider, DragHandler, RectMask and the rest.
 void RegisterUiTypes(TypeRegistry& types);
 
 } // namespace rc

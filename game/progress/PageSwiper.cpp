@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DragHandler.h"
 #include "engine/ui/UiSystem.h"
@@ -12,6 +13,15 @@ namespace game {
 void PageSwiper::Start() {
     panelLocation = Container().localPosition();
     showPanelDots();
+    ShowArrows();
+}
+
+void PageSwiper::ShowArrows() {
+    auto pressable = [](const rc::Ref<rc::GameObject>& arrow, bool on) {
+        if (auto* button = arrow ? arrow->GetComponent<rc::Button>() : nullptr) button->interactable = on;
+    };
+    pressable(previousButton, currentPage > 1);
+    pressable(nextButton, currentPage < totalPages);
 }
 
 rc::Transform& PageSwiper::Container() { return pageContainer ? *pageContainer : transform(); }
@@ -69,6 +79,7 @@ void PageSwiper::Turn(int direction) {
     glide_ = StartCoroutine(SmoothMove(from, target, easing));
     panelLocation = target;
     showPanelDots();
+    ShowArrows();
 }
 
 void PageSwiper::NextPage() { Turn(1); }
@@ -107,6 +118,8 @@ void PageSwiper::Register(rc::TypeRegistry& types) {
         .Field("currentPage", &PageSwiper::currentPage, rc::FieldRange::AtLeast(1))
         .Field("sliderPanelDots", &PageSwiper::sliderPanelDots)
         .Field("pageContainer", &PageSwiper::pageContainer)
+        .Field("previousButton", &PageSwiper::previousButton)
+        .Field("nextButton", &PageSwiper::nextButton)
         .Op("OnBeginDrag", &PageSwiper::OnBeginDrag)
         .Op("OnDrag", &PageSwiper::OnDrag)
         .Op("OnEndDrag", &PageSwiper::OnEndDrag)

@@ -18,6 +18,10 @@ public:
     int currentPage = 1;                              // = 1     current page, counted from 1
     std::vector<rc::Ref<rc::GameObject>> sliderPanelDots;  // one dot per page, in page order
     rc::Ref<rc::Transform> pageContainer;             // = none  the row of pages that moves; none: this object
+    // The arrow controls, shown not pressable (their Button's disabled look) on the first and
+    // the last page, where they would turn nothing.
+    rc::Ref<rc::GameObject> previousButton;           // = none
+    rc::Ref<rc::GameObject> nextButton;               // = none
 
     void Start() override;
     // Sent by the DragHandler on this object.
@@ -46,6 +50,7 @@ private:
     // Turns one page the way a finger moving left (+1) or right (-1) does, if there is one, and
     // glides to the resting place.
     void Turn(int direction);
+    void ShowArrows();
     float pressX_ = 0;
     rc::RoutineId glide_ = 0;  // the last glide started
 };

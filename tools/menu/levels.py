@@ -21,7 +21,13 @@ COUNT = len(levelgen.COURSES)      # level index i plays template i + 1
 COLUMNS, ROWS = 2, 2
 PER_PAGE = COLUMNS * ROWS
 PAGE_COUNT = max(1, math.ceil(COUNT / PER_PAGE))
-PAGE_WIDTH = 1080                  # a page turn moves the row by the screen width (reference pixels)
+# The card's and the swipe area's spans across their parents (fractions of the width). A page
+# turn moves the row of pages by the screen width, whatever the window's shape, so each page is
+# the swipe area's rectangle moved over by whole screen widths: 1 / (card x swipe area) of the
+# swipe area's own width.
+CARD_SPAN = (0.04, 0.96)
+SWIPE_SPAN = (0.03, 0.97)
+PAGE_STEP = 1 / ((CARD_SPAN[1] - CARD_SPAN[0]) * (SWIPE_SPAN[1] - SWIPE_SPAN[0]))
 # Names players see under the numbers, in course order; a course without one is named by number.
 NAMES = ["First Roll", "Pipe Works", "Narrow Lane", "Ups and Downs", "Rush Hour", "Grand Tour"]
 STATE = {"lvlLocked": "Sprites/LevelLocked", "lvlUnlocked": "Sprites/LevelUnlocked",
@@ -88,8 +94,8 @@ def level_button(index):
 def page(number):
     first = (number - 1) * PER_PAGE
     buttons = [level_button(i) for i in range(first, min(first + PER_PAGE, COUNT))]
-    return {"name": f"Page{number}", "transform": {"position": [(number - 1) * PAGE_WIDTH, 0, 0]},
-            "components": [rect((0, 0), (1, 1))], "children": buttons}
+    left = (number - 1) * PAGE_STEP
+    return {"name": f"Page{number}", "components": [rect((left, 0), (left + 1, 1))], "children": buttons}
 
 
 def dots():
@@ -105,7 +111,8 @@ def dots():
 
 
 def arrow(name, icon, x, operation):
-    """Turns the page without a swipe (a mouse, or a player who does not know to swipe)."""
+    """Turns the page without a swipe (a mouse, or a player who does not know to swipe); shown
+    disabled where there is no page that way (PageSwiper)."""
     return {"name": name, "components": [
         box((x, 0.075), (120, 120)), image("Sprites/ButtonRound", raycast=True),
         {"type": "Button", "fields": {"onClick": [{"target": MENU_SCRIPT, "operation": "ButtonSound"}, {"target": SWIPE, "operation": operation}]}}],
@@ -113,11 +120,15 @@ def arrow(name, icon, x, operation):
 
 
 def card():
+    # The pages show only inside the swipe area, just within the card's frame: a page sliding
+    # in or out is cut at the card's edge, and one resting off the card takes no taps.
     swipe = {"name": "SwipeArea", "components": [
-        box(None, None, (0.03, 0.14), (0.97, 0.86)),
+        box(None, None, (SWIPE_SPAN[0], 0.14), (SWIPE_SPAN[1], 0.86)),
+        {"type": "RectMask"},
         {"type": "DragHandler"},
         {"type": "PageSwiper", "fields": {"totalPages": PAGE_COUNT, "percentThreshold": 0.2, "easing": 0.5, "pageContainer": PAGES,
-                                          "sliderPanelDots": [f"{DOTS}/Dot{p + 1}/On" for p in range(PAGE_COUNT)]}}],
+                                          "sliderPanelDots": [f"{DOTS}/Dot{p + 1}/On" for p in range(PAGE_COUNT)],
+                                          "previousButton": CARD + "/Previous", "nextButton": CARD + "/Next"}}],
         "children": [{"name": "Pages", "components": [rect((0, 0), (1, 1))], "children": [page(n + 1) for n in range(PAGE_COUNT)]}]}
     header = {"name": "Header", "components": [box((0.5, 1.0), (820, 190)), image("Sprites/Header")],
               "children": [{"name": "Title", "components": [box((0.5, 0.6), (700, 120)), text("<b>SELECT LEVEL</b>", 72, rich=True)]}]}
@@ -128,7 +139,7 @@ def card():
         "children": [{"name": "Icon", "components": [box((0.5, 0.53), (84, 84)), image("Sprites/IconClose")]}]}
     arrows = [arrow("Previous", "Sprites/IconArrowLeft", 0.2, "PreviousPage"), arrow("Next", "Sprites/IconArrowRight", 0.8, "NextPage")]
     hint = {"name": "Hint", "components": [box((0.5, 0.12), (800, 60)), text("Swipe for more levels", 40, INK)]}
-    return {"name": "Card", "components": [box(None, None, (0.04, 0.13), (0.96, 0.85)), image("Sprites/Panel", raycast=True)],
+    return {"name": "Card", "components": [box(None, None, (CARD_SPAN[0], 0.13), (CARD_SPAN[1], 0.85)), image("Sprites/Panel", raycast=True)],
             "children": [swipe, dots(), *arrows, hint, header, close]}
 
 

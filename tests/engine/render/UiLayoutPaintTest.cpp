@@ -8,6 +8,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiPainter.h"
+#include "engine/ui/RectMask.h"
 #include "tests/engine/ui/UiTestWorld.h"
 
 namespace rc {
@@ -142,6 +143,56 @@ TEST_F(UiLayoutPaint, ASeeThroughBlockerIsNotPaintedButStillTakesTouches) {
     UiPainter::Paint(world.ui->elements(), world.ui->screenSize(), renderer->drawList().labels(), font, {540, 960}, out);
     EXPECT_EQ(out.size(), 6u + 5 * 6 + 5 * 6) << "the panel, HELLO and Loose only";
     EXPECT_EQ(world.ui->HitTest({540, 960}), blocker);
+}
+
+// Under a mask each quad is cut to the mask's rectangle with its atlas coordinates cut in step
+// (the picture does not squeeze), quads wholly outside are left out, and what lies outside any
+// mask is painted as before.
+TEST_F(UiLayoutPaint, AMaskCutsTheQuadsUnderItAndTheirAtlasCoordinates) {
+    InstallRenderSettings(world.engine);  // the sprite loader
+    GameObject* canvas = world.engine.Find("Canvas");
+    GameObject* card = world.Element("Card", canvas, test::Box(0, 800, 540, 1200));
+    // Half of the picture (layout x 440..640) and the middle of the label lie inside the card.
+    GameObject* picture = world.ImageAt("Picture", card, test::Box(440, 100, 640, 300));
+    picture->GetComponent<Image>()->sprite = "Sprites/Coin";
+    auto* label = world.Element("Label", card, test::Box(-300, 0, 840, 100))->AddComponent<Text>();
+    label->text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    label->alignment = TextAlignment::MiddleCenter;
+    auto paint = [&] {
+        world.Frame();
+        std::vector<TextVertex> out;
+        std::vector<UiDrawRange> ranges;
+        UiPainter::Paint(world.ui->elements(), world.ui->screenSize(), {}, font, {1080, 1920}, out, &renderer->drawList(), &ranges);
+        return std::pair{out, ranges};
+    };
+    auto bounds = [](std::span<const TextVertex> v) {
+        Vec4 b(1e9f, 1e9f, -1e9f, -1e9f);  // left, top, right, bottom
+        for (const TextVertex& t : v) b = Vec4(std::min(b.x, t.position.x), std::min(b.y, t.position.y), std::max(b.z, t.position.x), std::max(b.w, t.position.y));
+        return b;
+    };
+    const auto [whole, wholeRanges] = paint();
+    card->AddComponent<RectMask>();
+    const auto [cut, cutRanges] = paint();
+
+    // The panel and HELLO come first, outside the card, and are as they were.
+    ASSERT_GE(cut.size(), 36u);
+    for (size_t i = 0; i < 36; ++i) EXPECT_EQ(cut[i].position, whole[i].position);
+    // The picture: its quad after them, cut at the card's right edge (window x 540).
+    const TextVertex* a = &whole[36];
+    const TextVertex* b = &cut[36];
+    EXPECT_FLOAT_EQ(bounds({b, 6}).z, 540);
+    EXPECT_FLOAT_EQ(bounds({b, 6}).x, bounds({a, 6}).x);
+    const float uAt540 = a[0].uv.x + (a[1].uv.x - a[0].uv.x) * (540 - a[0].position.x) / (a[1].position.x - a[0].position.x);
+    EXPECT_NEAR(b[1].uv.x, uAt540, 1e-5f) << "the atlas is cut where the picture is";
+    EXPECT_EQ(b[0].uv, a[0].uv);
+    // The label: fewer glyphs, none past the card's sides.
+    std::span<const TextVertex> glyphs(cut.data() + 42, cut.size() - 42);
+    EXPECT_LT(cut.size(), whole.size());
+    EXPECT_GE(bounds(glyphs).x, 0);
+    EXPECT_LE(bounds(glyphs).z, 540);
+    size_t drawn = 0;
+    for (const UiDrawRange& r : cutRanges) drawn += r.count;
+    EXPECT_EQ(drawn, cut.size()) << "the draw ranges cover the cut vertices";
 }
 
 } // namespace

@@ -20,6 +20,8 @@ struct Pages {
     PageSwiper* swiper = nullptr;
     Transform* row = nullptr;
     std::vector<GameObject*> dots;
+    Button* previous = nullptr;  // the arrow controls
+    Button* next = nullptr;
 
     explicit Pages(int total, int current = 1, float easing = 0.5f) {
         GameObject* canvas = e.CreateObject("Canvas");
@@ -42,6 +44,11 @@ struct Pages {
             dots.push_back(e.CreateObject("Dot" + std::to_string(p + 1), &canvas->transform()));
             swiper->sliderPanelDots.emplace_back(dots.back());
         }
+        // Off the canvas: a control with no rectangle of its own would cover the swipe area.
+        previous = e.CreateObject("Previous")->AddComponent<Button>();
+        next = e.CreateObject("Next")->AddComponent<Button>();
+        swiper->previousButton = &previous->gameObject();
+        swiper->nextButton = &next->gameObject();
         area->SetActive(true);
         e.Frame(1.0 / 60);
     }
@@ -171,5 +178,42 @@ TEST(PageSwiper, ARealSwipeOverTheAreaTurnsThePage) {
     EXPECT_EQ(p.swiper->currentPage, 2);
     EXPECT_FLOAT_EQ(p.X(), 100 - 1080);
 }
+
+// The arrows look and act disabled where there is no page their way, however the page was
+// reached: at start, by an arrow, by a swipe.
+struct ArrowCase {
+    const char* name;
+    int total;
+    int page;         // at start
+    const char* how;  // then: "next", "previous", "swipeLeft" (to the next page), "swipeRight", "" (nothing)
+    int pageAfter;
+    bool previousPressable, nextPressable;
+};
+
+class PageArrows : public ::testing::TestWithParam<ArrowCase> {};
+
+TEST_P(PageArrows, PressableOnlyTowardsAPage) {
+    const ArrowCase& c = GetParam();
+    Pages p(c.total, c.page);
+    const std::string how = c.how;
+    if (how == "next") p.swiper->NextPage();
+    if (how == "previous") p.swiper->PreviousPage();
+    if (how == "swipeLeft") p.swiper->DragEnded(900, 300);
+    if (how == "swipeRight") p.swiper->DragEnded(300, 900);
+    ASSERT_EQ(p.swiper->currentPage, c.pageAfter);
+    EXPECT_EQ(p.previous->interactable, c.previousPressable);
+    EXPECT_EQ(p.next->interactable, c.nextPressable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageSwiper, PageArrows,
+    ::testing::Values(ArrowCase{"FirstOfTwoAtStart", 2, 1, "", 1, false, true}, ArrowCase{"LastOfTwoAtStart", 2, 2, "", 2, true, false},
+                      ArrowCase{"MiddleOfThree", 3, 2, "", 2, true, true}, ArrowCase{"OnePageOnly", 1, 1, "", 1, false, false},
+                      ArrowCase{"NextArrowToTheLast", 2, 1, "next", 2, true, false},
+                      ArrowCase{"PreviousArrowToTheFirst", 3, 2, "previous", 1, false, true},
+                      ArrowCase{"SwipeToTheLast", 2, 1, "swipeLeft", 2, true, false},
+                      ArrowCase{"SwipeBackToTheFirst", 3, 2, "swipeRight", 1, false, true},
+                      ArrowCase{"SwipePastTheLastKeepsIt", 2, 2, "swipeLeft", 2, true, false}),
+    [](const ::testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
