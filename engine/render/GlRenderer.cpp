@@ -175,6 +175,14 @@ vec4 SurfaceColor() {
     return v_color;
 #endif
 }
+// Light past the knee is eased towards white instead of clipped at it: a white surface in the
+// full sun keeps its texture and its edges, and a glint still reads as the brightest thing.
+// Unlit surfaces keep their colours: their knee is 1 and its slope 0.
+uniform vec2 u_knee;  // where easing starts, and 1 over the room left above it
+vec3 EaseHighlights(vec3 color) {
+    vec3 over = max(color - u_knee.x, 0.0);
+    return min(color, u_knee.x) + over / (1.0 + over * u_knee.y);
+}
 void main() {
 #ifdef SPECULAR
     vec3 n = normalize(v_normal);
@@ -194,7 +202,7 @@ void main() {
 #ifdef SPECULAR
     lit += Highlight(n) * sun;
 #endif
-    o_color = vec4(Fog(lit, base.a), base.a);
+    o_color = vec4(Fog(EaseHighlights(lit), base.a), base.a);
 }
 )";
 
@@ -671,6 +679,7 @@ GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
     u.fogColor = in("u_fogColor");
     u.fogRamp = in("u_fogRamp");
     u.fogByAlpha = in("u_fogByAlpha");
+    u.knee = in("u_knee");
     u.shadowMatrix = in("u_shadowMatrix");
     u.normalOffset = in("u_normalOffset");
     u.shadowMap = in("u_shadowMap");
@@ -1176,6 +1185,8 @@ void GlRenderer::SetSurface(const Material* material, bool boxUv, bool unlit, Re
     gl_.Uniform2f(mesh_->tiling, tiling.x, tiling.y);
     gl_.Uniform1f(mesh_->boxUv, boxUv ? 1.f : 0.f);
     gl_.Uniform1f(mesh_->fogByAlpha, premultiplied ? 1.f : 0.f);
+    constexpr float kKnee = 0.8f;
+    gl_.Uniform2f(mesh_->knee, lit ? kKnee : 1.f, lit ? 1 / (1 - kKnee) : 0.f);
     gl_.Uniform1f(mesh_->specular, material ? material->specular : 0.f);
     gl_.Uniform1f(mesh_->shininess, material ? material->shininess : 16.f);
     if (glow) gl_.Uniform3f(mesh_->emission, material->emission.x, material->emission.y, material->emission.z);

@@ -88,7 +88,7 @@ private:
     struct MeshUniforms {
         gl::GLint viewProj = -1, sunDirection = -1, sunColor = -1, ambient = -1;
         gl::GLint tiling = -1, boxUv = -1, texture = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
-        gl::GLint depthRow = -1, fogColor = -1, fogRamp = -1, fogByAlpha = -1;
+        gl::GLint depthRow = -1, fogColor = -1, fogRamp = -1, fogByAlpha = -1, knee = -1;
         gl::GLint shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
     };
     struct MeshProgram {

@@ -87,6 +87,19 @@ TEST_F(LightingScreenshot, ARestingBallShadesTheTrackUpToItsContact) {
         EXPECT_LT(brightness(nearContact), sun * 0.6f) << nearContact.x << " " << nearContact.z << ": the sun's side is " << sun;
 }
 
+// A white box at (-1.5, 0, 0.5) in the full sun: its top takes more light than white, which is
+// eased towards white rather than clipped, so it stays a shade below it; its front face,
+// turned from the sun, stays as lit.
+TEST_F(LightingScreenshot, AWhiteBoxInTheSunIsEasedNotClipped) {
+    const Vec3 top = Mean(Pixel(Vec3(-1.5f, 0.5f, 0.5f)));
+    for (const float channel : {top.x, top.y, top.z}) {
+        EXPECT_LT(channel, 250.f) << top.x << " " << top.y << " " << top.z;
+        EXPECT_GT(channel, 215.f) << top.x << " " << top.y << " " << top.z;
+    }
+    const Vec3 front = Mean(Pixel(Vec3(-1.5f, 0, 0)));
+    EXPECT_GT(top.x - front.x, 25.f) << "the top " << top.x << ", the front " << front.x;
+}
+
 // The fixture's sky meets the horizon at (0.5, 0.7, 1) with exposure 1: the fog's colour.
 TEST_F(LightingScreenshot, FarTrackIsCloserToTheSkyColourThanNearTrack) {
     const Vec3 fog = Vec3(0.5f, 0.7f, 1.f) * 255.f;
