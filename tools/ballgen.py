@@ -120,7 +120,7 @@ def outward(t, a, b, c):
 def mesh_doc(name):
     kind, size, radius = SHAPES[name]
     verts, tris = shell(kind, size, radius)
-    return {"kind": "mesh", "vertices": [[round(v, 4) for v in p] for p in verts], "triangles": [i for t in tris for i in t]}
+    return {"kind": "mesh", "vertices": [[round(v, 4) for v in p] for p in verts], "triangles": [i for t in tris for i in t], "smooth": True}
 
 
 def resource_path(index):

@@ -48,6 +48,10 @@ std::shared_ptr<const MeshData> MeshData::FromJson(const nlohmann::json& doc, st
             return fail(where, "index " + std::to_string(index) + " out of range");
         mesh->triangles.push_back(static_cast<uint32_t>(index));
     }
+    if (doc.contains("smooth")) {
+        if (!doc["smooth"].is_boolean()) return fail("/smooth", "expected true or false");
+        mesh->smooth = doc["smooth"].get<bool>();
+    }
     return mesh;
 }
 

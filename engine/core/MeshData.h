@@ -14,10 +14,13 @@ namespace rc {
 class Resources;
 
 // Triangle geometry by resource path, read once for both drawing and collision. Resource files:
-// {"kind": "mesh", "vertices": [[x,y,z], ...], "triangles": [i, j, k, ...]}
+// {"kind": "mesh", "vertices": [[x,y,z], ...], "triangles": [i, j, k, ...], "smooth": false}
 struct MeshData {
     std::vector<Vec3> vertices;
     std::vector<uint32_t> triangles;  // three vertex indices per triangle
+    // A rounded surface cut into facets (a ball's shell): drawn with the normals shared at its
+    // vertices, so it shades round. Otherwise each triangle is a flat face of its own.
+    bool smooth = false;
 
     size_t triangleCount() const { return triangles.size() / 3; }
 

@@ -200,7 +200,8 @@ void main() {
     lit += u_emission;
 #endif
 #ifdef SPECULAR
-    lit += Highlight(n) * sun;
+    // A matte curved surface has its light worked out at every pixel too, with no highlight.
+    if (u_specular > 0.0) lit += Highlight(n) * sun;
 #endif
     o_color = vec4(Fog(EaseHighlights(lit), base.a), base.a);
 }
@@ -1167,11 +1168,12 @@ void GlRenderer::DrawBlended(const DrawList& list) {
     gl_.Disable(gl::BLEND);
 }
 
-void GlRenderer::SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach, bool premultiplied) {
+void GlRenderer::SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach, bool curved, bool premultiplied) {
     const gl::GLuint texture = material && material->textureImage ? SurfaceTextureFor(*material) : 0;
     const bool lit = !unlit;
     const bool glow = lit && material && Vec3(material->emission) != Vec3(0);
-    UseMeshBuild({lit && reach.shadow ? frameLight_.shadow : ShadowBuild::None, reach.fog, texture != 0, lit && material && material->specular > HighlightFloor(), glow});
+    const float highlight = material && material->specular > HighlightFloor() ? material->specular : 0.f;
+    UseMeshBuild({lit && reach.shadow ? frameLight_.shadow : ShadowBuild::None, reach.fog, texture != 0, lit && (highlight > 0 || curved), glow});
     // White light and no sun leave an unlit surface's colour as it is, with no operation of its own.
     const Vec3 ambient = lit ? frameLight_.ambient : Vec3(1);
     const Vec3 sun = lit ? frameLight_.sunColor : Vec3(0);
@@ -1187,7 +1189,7 @@ void GlRenderer::SetSurface(const Material* material, bool boxUv, bool unlit, Re
     gl_.Uniform1f(mesh_->fogByAlpha, premultiplied ? 1.f : 0.f);
     constexpr float kKnee = 0.8f;
     gl_.Uniform2f(mesh_->knee, lit ? kKnee : 1.f, lit ? 1 / (1 - kKnee) : 0.f);
-    gl_.Uniform1f(mesh_->specular, material ? material->specular : 0.f);
+    gl_.Uniform1f(mesh_->specular, highlight);
     gl_.Uniform1f(mesh_->shininess, material ? material->shininess : 16.f);
     if (glow) gl_.Uniform3f(mesh_->emission, material->emission.x, material->emission.y, material->emission.z);
 }
@@ -1232,13 +1234,15 @@ void GlRenderer::DrawInstanced(const DrawBatch& batch) {
 void GlRenderer::DrawParticles(const DrawBatch& particles) {
     GpuMesh& g = GpuFor(particles);
     Stream(g.instances, g.instanceBytes, static_cast<gl::GLsizeiptr>(particles.instances.size() * sizeof(InstanceData)), particles.instances.data());
-    SetSurface(&particleLook_, false, true, {false, true, false}, true);
+    SetSurface(&particleLook_, false, true, {false, true, false}, false, true);
     BindInstances(g, 0);
     gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(particles.instances.size()));
 }
 
 void GlRenderer::DrawGroup(const DrawBatch& batch, GpuMesh& g, ReachGroups::Reach reach, size_t first, size_t count) {
-    SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp), batch.unlit, reach);
+    // The curved primitives are those with a coarse build.
+    const bool curved = batch.content ? batch.content->curved : MeshFactory::HasCoarse(batch.mesh);
+    SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp), batch.unlit, reach, curved);
     BindInstances(g, first);
     gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(count));
 }

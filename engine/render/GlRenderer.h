@@ -74,7 +74,7 @@ private:
         ShadowBuild shadow = ShadowBuild::None;
         bool fog = false;
         bool textured = false;
-        bool specular = false;
+        bool specular = false;  // the light worked out at every pixel, the highlight with it where there is one
         bool glow = false;  // the material's own light
         int index() const { return static_cast<int>(shadow) * 16 + (glow ? 8 : 0) + (fog ? 4 : 0) + (textured ? 2 : 0) + (specular ? 1 : 0); }
         static MeshBuild OfIndex(int index) {
@@ -204,7 +204,9 @@ private:
     void BindInstances(GpuMesh& g, size_t first);
     void DrawBlended(const DrawList& list);
     // Unlit surfaces show their colour as it is: no sun, no shadow, no highlight, no glow.
-    void SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach, bool premultiplied = false);
+    // curved: the mesh's faces are not flat (a sphere, a smooth content mesh), so its light is worked
+    // out at every pixel; the corners' light blended across a face would show its facets.
+    void SetSurface(const Material* material, bool boxUv, bool unlit, ReachGroups::Reach reach, bool curved, bool premultiplied = false);
     gl::GLuint SurfaceTextureFor(const Material& material);
     void DrawText(const DrawList& list);
 

@@ -44,12 +44,33 @@ Mesh Mesh::FlatShaded(std::span<const Vec3> positions, std::span<const uint32_t>
     return m;
 }
 
+Mesh Mesh::SmoothShaded(std::span<const Vec3> positions, std::span<const uint32_t> triangles) {
+    Mesh m;
+    m.curved = true;
+    std::vector<Vec3> normals(positions.size(), Vec3(0));
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vec3 a = positions[triangles[t]], b = positions[triangles[t + 1]], c = positions[triangles[t + 2]];
+        // The cross product's length is twice the area: the weight comes with it.
+        const Vec3 face = glm::cross(b - a, c - a);
+        for (size_t k = 0; k < 3; ++k) normals[triangles[t + k]] += face;
+    }
+    m.vertices.reserve(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const float length = glm::length(normals[i]);
+        // A vertex of degenerate triangles only, or none: any unit normal keeps the shader free of NaNs.
+        const Vec3 n = length > 0 ? normals[i] / length : Vec3(0, 1, 0);
+        m.vertices.push_back({positions[i], n, BoxProjection(positions[i], n)});
+    }
+    m.indices.assign(triangles.begin(), triangles.end());
+    return m;
+}
+
 // The format has one parser, the resource layer's; drawing only re-arranges its result.
 void Mesh::RegisterLoader(Resources& resources) {
     resources.RegisterLoader<Mesh>({".json"}, [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<const Mesh> {
         auto shape = MeshData::FromFile(file, error);
         if (!shape) return nullptr;
-        return std::make_shared<const Mesh>(FlatShaded(shape->vertices, shape->triangles));
+        return std::make_shared<const Mesh>(shape->smooth ? SmoothShaded(shape->vertices, shape->triangles) : FlatShaded(shape->vertices, shape->triangles));
     });
 }
 

@@ -20,6 +20,7 @@ struct MeshVertex {
 struct Mesh {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
+    bool curved = false;  // its faces are not flat: the renderer works its light out at every pixel
 
     Vec3 boundsMin() const;
     Vec3 boundsMax() const;
@@ -29,6 +30,9 @@ struct Mesh {
     // Each triangle's UVs are its positions seen along the axis its normal is closest to, one
     // repeat per unit, so a texture keeps its size over faces of every length.
     static Mesh FlatShaded(std::span<const Vec3> positions, std::span<const uint32_t> triangles);
+    // The vertices as given, each with the mean of its triangles' normals weighted by their
+    // areas: a rounded surface shades round. UVs as FlatShaded's, along each vertex's normal.
+    static Mesh SmoothShaded(std::span<const Vec3> positions, std::span<const uint32_t> triangles);
     // p on the plane facing the axis nearest to n: (z, y) facing x, (x, z) facing y, (x, y) facing z.
     static Vec2 BoxProjection(Vec3 p, Vec3 n);
     // Content meshes by resource path, in the same files MeshCollider reads:

@@ -12,6 +12,7 @@ struct MeshCase {
     const char* name;
     const char* json;
     const char* error;  // empty: loads
+    bool smooth = false;
 };
 
 class MeshDataParseTest : public ::testing::TestWithParam<MeshCase> {};
@@ -24,6 +25,7 @@ TEST_P(MeshDataParseTest, ReadsOrNamesWhereItStopped) {
         ASSERT_TRUE(mesh) << error;
         EXPECT_EQ(mesh->vertices.size(), 3u);
         EXPECT_EQ(mesh->triangleCount(), 1u);
+        EXPECT_EQ(mesh->smooth, c.smooth);
     } else {
         EXPECT_FALSE(mesh);
         EXPECT_EQ(error, c.error);
@@ -51,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         MeshCase{"NegativeIndex", R"({"kind":"mesh","vertices":[[0,0,0],[1,0,0],[0,0,1]],"triangles":[0,-1,2]})",
                  "/triangles/1: index -1 out of range"},
         MeshCase{"FractionalIndex", R"({"kind":"mesh","vertices":[[0,0,0],[1,0,0],[0,0,1]],"triangles":[0,1.5,2]})",
-                 "/triangles/1: expected an integer"}),
+                 "/triangles/1: expected an integer"},
+        MeshCase{"Smooth", R"({"kind":"mesh","vertices":[[0,0,0],[1,0,0],[0,0,1]],"triangles":[0,1,2],"smooth":true})", "", true},
+        MeshCase{"SaidFlat", R"({"kind":"mesh","vertices":[[0,0,0],[1,0,0],[0,0,1]],"triangles":[0,1,2],"smooth":false})", ""},
+        MeshCase{"SmoothNotABoolean", R"({"kind":"mesh","vertices":[[0,0,0],[1,0,0],[0,0,1]],"triangles":[0,1,2],"smooth":"yes"})",
+                 "/smooth: expected true or false"}),
     [](const ::testing::TestParamInfo<MeshCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -127,6 +127,37 @@ TEST(MeshFlatShaded, ProjectsUvsAlongTheNearestAxis) {
     EXPECT_EQ(m.vertices[5].uv, Vec2(7, 2));  // wall (facing x): z, y
 }
 
+// A rounded surface cut into facets shades round: an octahedron's shared corners take the
+// mean of their faces' normals, which point straight out from its middle, and the corners
+// stay shared. Its flat-shaded build keeps one normal per face.
+TEST(MeshSmoothShaded, SharedCornersTakeTheirFacesMeanNormal) {
+    const Vec3 positions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<uint32_t> triangles;
+    for (uint32_t x : {0u, 1u})
+        for (uint32_t y : {2u, 3u})
+            for (uint32_t z : {4u, 5u}) {
+                // Wound counter-clockwise around the outward normal.
+                const Vec3 n = glm::cross(positions[y] - positions[x], positions[z] - positions[x]);
+                const bool outward = glm::dot(n, positions[x] + positions[y] + positions[z]) > 0;
+                triangles.insert(triangles.end(), {x, outward ? y : z, outward ? z : y});
+            }
+    const Mesh smooth = Mesh::SmoothShaded(positions, triangles);
+    ASSERT_EQ(smooth.vertices.size(), 6u);
+    EXPECT_EQ(smooth.indices, triangles);
+    EXPECT_TRUE(smooth.curved);
+    for (const MeshVertex& v : smooth.vertices) {
+        EXPECT_NEAR(glm::dot(v.normal, v.position), 1.f, 1e-5f) << v.position.x << "," << v.position.y << "," << v.position.z;
+        EXPECT_FALSE(std::isnan(v.uv.x) || std::isnan(v.uv.y));
+    }
+    const Mesh flat = Mesh::FlatShaded(positions, triangles);
+    EXPECT_FALSE(flat.curved);
+    EXPECT_NEAR(glm::dot(flat.vertices[0].normal, flat.vertices[0].position), 1 / std::sqrt(3.f), 1e-5f);
+    // A corner no triangle uses still gets a unit normal.
+    const Vec3 lone[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {5, 5, 5}};
+    const uint32_t one[] = {0, 2, 1};
+    EXPECT_FLOAT_EQ(glm::length(Mesh::SmoothShaded(lone, one).vertices[3].normal), 1.f);
+}
+
 class ConvexMeshTest : public MeshFactoryTest {};
 
 TEST_P(ConvexMeshTest, FacesLookOutwards) {
