@@ -449,6 +449,17 @@ def moon_glyph():
     return circle(62, 64, 42).minus(circle(84, 50, 36))
 
 
+def scatter_stars(img, w, h, count, seed, depth, radius, alpha):
+    """count stars over the top `depth` of a w x h picture, placed by a seeded sequence; each
+    one's radius and alpha are worked out from the sequence's value at its height."""
+    for _ in range(count):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        x = seed % w
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        y = (seed % 1000) / 1000 * h * depth
+        img.fill(circle(x, y, radius(seed)), solid((1, 1, 0.92, alpha(seed))), soft=0.6)
+
+
 def sky_picture(top, stars, clouds):
     """A backdrop as tall as a phone screen: a colour wash over the top quarter that fades out
     above the menu's turntable (the 3D scene shows through below it), with seeded stars or soft
@@ -456,14 +467,7 @@ def sky_picture(top, stars, clouds):
     w, h = 144, 256
     img = Image(w, h)
     img.fill(rounded_rect(-8, -8, w + 8, h + 8, 0), vgradient(0, h * 0.27, top, rgba(top, 0)))
-    seed = 7
-    for _ in range(stars):
-        seed = (seed * 1103515245 + 12345) % 2 ** 31
-        x = seed % w
-        seed = (seed * 1103515245 + 12345) % 2 ** 31
-        y = (seed % 1000) / 1000 * h * 0.24
-        r = 0.6 + (seed % 7) / 7
-        img.fill(circle(x, y, r), solid((1, 1, 0.92, 0.9)), soft=0.6)
+    scatter_stars(img, w, h, stars, 7, 0.24, lambda s: 0.6 + (s % 7) / 7, lambda s: 0.9)
     for cx, cy, k in clouds:
         blob = union(ellipse(cx, cy, 16 * k, 7 * k), ellipse(cx - 9 * k, cy + 2 * k, 10 * k, 6 * k), ellipse(cx + 10 * k, cy + 2 * k, 11 * k, 6 * k))
         img.fill(blob, solid((1, 1, 1, 0.75)), soft=2.5)
@@ -484,13 +488,7 @@ def loading_sky(top, low, hill, stars):
     w, h = 144, 256
     img = Image(w, h)
     img.fill(rounded_rect(-8, -8, w + 8, h + 8, 0), vgradient(0, h * 0.8, top, low))
-    seed = 11
-    for _ in range(stars):
-        seed = (seed * 1103515245 + 12345) % 2 ** 31
-        x = seed % w
-        seed = (seed * 1103515245 + 12345) % 2 ** 31
-        y = (seed % 1000) / 1000 * h * 0.6
-        img.fill(circle(x, y, 0.5 + (seed % 5) / 6), solid((1, 1, 0.92, 0.35 + (seed % 3) / 5)), soft=0.6)
+    scatter_stars(img, w, h, stars, 11, 0.6, lambda s: 0.5 + (s % 5) / 6, lambda s: 0.35 + (s % 3) / 5)
     far = (hill[0] * 0.8 + low[0] * 0.2, hill[1] * 0.8 + low[1] * 0.2, hill[2] * 0.8 + low[2] * 0.2, 1)
     img.fill(ellipse(20, h * 0.97, 110, 44), solid(far), soft=1)
     img.fill(ellipse(124, h * 1.02, 120, 46), solid(hill), soft=1)

@@ -12,6 +12,7 @@
 #include "game/ads/RewardedOffer.h"
 #include "tests/engine/ui/UiTestWorld.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/WindowShapes.h"
 
 namespace {
 
@@ -21,17 +22,9 @@ constexpr const char* kWinCard = "Canvas/WinPanel/Card";
 constexpr float kMarkGap = 8;   // reference pixels between the video mark and the caption
 constexpr float kEndGap = 24;   // reference pixels kept free at the button's rounded right end
 
-struct WindowCase {
-    const char* name;
-    Vec2 screen;
-};
+using test::WindowShape;
 
-const WindowCase kWindows[] = {
-    {"Phone540x960", {540, 960}},   {"Landscape900x600", {900, 600}}, {"Square1000x1000", {1000, 1000}},
-    {"Tall800x1000", {800, 1000}}, {"Small360x640", {360, 640}},
-};
-
-class RewardPanelsLayout : public ::testing::TestWithParam<WindowCase> {
+class RewardPanelsLayout : public ::testing::TestWithParam<WindowShape> {
 protected:
     test::GameEngine game;
     Engine& e = *game.engine;
@@ -127,7 +120,6 @@ TEST_P(RewardPanelsLayout, TheClosingViewCoversTheOfferWithoutASeam) {
     EXPECT_NEAR((count.x - pile.center().x) / scale, phone, 1) << "the count's distance from the pile, in reference pixels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, RewardPanelsLayout, ::testing::ValuesIn(kWindows),
-                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, RewardPanelsLayout, ::testing::ValuesIn(test::kWindowShapes), test::WindowShapeName);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/progress/PageSwiper.h"
 #include "tests/engine/ui/UiTestWorld.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/WindowShapes.h"
 
 namespace {
 
@@ -20,22 +21,14 @@ using namespace rc;
 constexpr const char* kCard = "Canvas/Levels/Card";
 constexpr float kSlack = 0.5f;  // screen pixels of rounding
 
-struct WindowCase {
-    const char* name;
-    Vec2 screen;
-};
-
-const WindowCase kWindows[] = {
-    {"Phone540x960", {540, 960}},   {"Landscape900x600", {900, 600}}, {"Square1000x1000", {1000, 1000}},
-    {"Tall800x1000", {800, 1000}}, {"Small360x640", {360, 640}},
-};
+using test::WindowShape;
 
 bool Inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.width <= outer.x + outer.width + kSlack &&
            inner.y + inner.height <= outer.y + outer.height + kSlack;
 }
 
-class LevelSelectLayout : public ::testing::TestWithParam<WindowCase> {
+class LevelSelectLayout : public ::testing::TestWithParam<WindowShape> {
 protected:
     test::GameEngine game;
     Engine& e = *game.engine;
@@ -139,7 +132,6 @@ TEST_P(LevelSelectLayout, TheLastPageTurnedToShowsAloneAndOnlyThePreviousArrowPr
     EXPECT_TRUE(Pressable("Next"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LevelSelectLayout, ::testing::ValuesIn(kWindows),
-                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, LevelSelectLayout, ::testing::ValuesIn(test::kWindowShapes), test::WindowShapeName);
 
 } // namespace
