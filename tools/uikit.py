@@ -201,10 +201,14 @@ def volume_slider(name, path, at, size, value, target, operation):
             ]}
 
 
+OFF_SLATE = (0.58, 0.63, 0.74, 1)  # the grey skin tinted towards slate: white reads on it
+
+
 def skin_toggle(name, path, text, at, icon, target, operation, on=False, size=(440, 120)):
-    """An on/off switch on a sliced base: grey while off, green while on (the child "On" is the
-    toggle's graphic), with a white glyph at its left and the caption beside it. path is the
-    toggle's own object path. Each change runs target's operation."""
+    """An on/off switch on a sliced base: slate grey while off (dark enough for the white
+    caption to read on it), green while on (the child "On" is the toggle's graphic), with a white
+    glyph at its left and the caption beside it. path is the toggle's own object path. Each
+    change runs target's operation."""
     x, y = at
     w, h = size
     s = h * 0.62
@@ -212,7 +216,7 @@ def skin_toggle(name, path, text, at, icon, target, operation, on=False, size=(4
                                                  sprite_image(icon, raycast=False)]}
     shift = s * 0.5
     on_face = {"name": "On", "active": on, "components": [rect((0, 0), (1, 1)), sprite_image(SKIN_BUTTONS["green"], raycast=False)]}
-    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)), sprite_image(SKIN_BUTTONS["grey"]),
+    return {"name": name, "components": [rect((x, y), (x, y), (-w / 2, -h / 2), (w / 2, h / 2)), sprite_image(SKIN_BUTTONS["grey"], OFF_SLATE),
                                          {"type": "Toggle", "fields": {"isOn": on, "graphic": path + "/On",
                                                                        "onValueChanged": [{"target": target, "operation": operation}]}}],
             "children": [on_face, icon_child] + caption("Label", text, (w - 2 * shift, h), 52, (shift, 5))}
