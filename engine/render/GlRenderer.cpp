@@ -1240,8 +1240,9 @@ void GlRenderer::DrawParticles(const DrawBatch& particles) {
 }
 
 void GlRenderer::DrawGroup(const DrawBatch& batch, GpuMesh& g, ReachGroups::Reach reach, size_t first, size_t count) {
-    // The curved primitives are those with a coarse build.
-    const bool curved = batch.content ? batch.content->curved : MeshFactory::HasCoarse(batch.mesh);
+    // The curved primitives are those with a coarse build. One drawn coarse is too small on the
+    // screen for its facets to show: its corners' light will do.
+    const bool curved = batch.content ? batch.content->curved : MeshFactory::HasCoarse(batch.mesh) && !reach.coarse;
     SetSurface(batch.material, !batch.content && (batch.mesh == PrimitiveMesh::Box || batch.mesh == PrimitiveMesh::Ramp), batch.unlit, reach, curved);
     BindInstances(g, first);
     gl_.DrawElementsInstanced(gl::TRIANGLES, g.indexCount, gl::UNSIGNED_INT, nullptr, static_cast<gl::GLsizei>(count));
