@@ -593,15 +593,7 @@ gl::GLuint GlRenderer::UploadFont(const FontAtlas& font) {
     gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::R8), font.width(), font.height(), 0, gl::RED, gl::UNSIGNED_BYTE, font.bitmap().data());
     // Smaller levels, down to what the glyphs' padding keeps apart: small labels are drawn from
     // a level near their size instead of skipping over the dot of an i.
-    std::vector<uint8_t> level = font.bitmap();
-    int width = font.width(), height = font.height();
-    for (gl::GLint index = 1; index <= FontAtlas::kMipLevels; ++index) {
-        int halfWidth = 0, halfHeight = 0;
-        level = MipChain::Halve(level, width, height, halfWidth, halfHeight, 1);
-        width = halfWidth;
-        height = halfHeight;
-        gl_.TexImage2D(gl::TEXTURE_2D, index, static_cast<gl::GLint>(gl::R8), width, height, 0, gl::RED, gl::UNSIGNED_BYTE, level.data());
-    }
+    UploadMipLevels(font.bitmap(), font.width(), font.height(), TexelFormat::Coverage, FontAtlas::kMipLevels);
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAX_LEVEL, FontAtlas::kMipLevels);
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(lightFrame_ ? gl::LINEAR_MIPMAP_NEAREST : gl::LINEAR_MIPMAP_LINEAR));
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<gl::GLint>(gl::LINEAR));
@@ -1317,7 +1309,7 @@ gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), image.width, image.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, image.rgba.data());
     if (lightFrame_)
-        UploadMipLevels(image);
+        UploadMipLevels(image.rgba, image.width, image.height, TexelFormat::Rgba);
     else
         gl_.GenerateMipmap(gl::TEXTURE_2D);
     gl_.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<gl::GLint>(minFilter));
@@ -1327,15 +1319,16 @@ gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter
     return texture;
 }
 
-void GlRenderer::UploadMipLevels(const Sprite& image) {
-    std::vector<uint8_t> level = image.rgba;
-    int width = image.width, height = image.height;
-    for (gl::GLint index = 1; width > 1 || height > 1; ++index) {
+void GlRenderer::UploadMipLevels(std::span<const uint8_t> texels, int width, int height, TexelFormat format, int lastLevel) {
+    const bool coverage = format == TexelFormat::Coverage;
+    std::vector<uint8_t> level(texels.begin(), texels.end());
+    for (gl::GLint index = 1; index <= lastLevel && (width > 1 || height > 1); ++index) {
         int halfWidth = 0, halfHeight = 0;
-        level = MipChain::Halve(level, width, height, halfWidth, halfHeight);
+        level = MipChain::Halve(level, width, height, halfWidth, halfHeight, coverage ? 1 : 4);
         width = halfWidth;
         height = halfHeight;
-        gl_.TexImage2D(gl::TEXTURE_2D, index, static_cast<gl::GLint>(gl::RGBA8), width, height, 0, gl::RGBA, gl::UNSIGNED_BYTE, level.data());
+        gl_.TexImage2D(gl::TEXTURE_2D, index, static_cast<gl::GLint>(coverage ? gl::R8 : gl::RGBA8), width, height, 0, coverage ? gl::RED : gl::RGBA,
+                       gl::UNSIGNED_BYTE, level.data());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -163,7 +164,9 @@ private:
     // A texture of the picture with its mip chain, filtered and wrapped as given.
     gl::GLuint UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap);
     // Levels 1 and on of the bound texture, halved on the CPU (see MipChain).
-    void UploadMipLevels(const Sprite& image);
+    enum class TexelFormat { Rgba, Coverage };  // RGBA8, or one byte a texel (a font's R8)
+    // Levels 1 to lastLevel (or down to 1x1) of the bound texture, halved on the CPU.
+    void UploadMipLevels(std::span<const uint8_t> texels, int width, int height, TexelFormat format, int lastLevel = 1 << 30);
     // The sky in the cells that nothing opaque hides (see SkyCells).
     void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings, const DrawList& list);
     void FitSkyGrid();
