@@ -173,12 +173,13 @@ def manager_controls(canvas):
 
 
 def scene():
+    sun, lamp = lighting_objects()
     return {"settings": {"skybox": "Skyboxes/Day", "ambient": [0.45, 0.45, 0.5]}, "objects": [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 5, -7.5]},
          "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}, {"type": "CameraBrain", "fields": {"blendSeconds": 0.5}}]},
         {"name": "FollowCam", "components": [{"type": "FollowCamera", "fields": {"priority": 10, "follow": "Player", "lookAt": "Player"}},
                                              {"type": "OrbitalFollow", "fields": {"followOffset": [0, 5, -7.5], "damping": 0.4}}]},
-        *lighting_objects(),
+        sun,
         {"name": "SoundManager", "components": [{"type": "NewVolumerControllers", "fields": {
             "sfx": "SoundManager/SFX", "RollingSource": "SoundManager/Rolling", "SFX_Names": PLAYED,
             "SFX_Clips": ["Sounds/" + n.capitalize() for n in PLAYED]}}, sound_settings()],
@@ -186,7 +187,7 @@ def scene():
                       source("Glass", "Sounds/Box"), source("Wood", "Sounds/Damp"), source("Bomb", "Sounds/Firework"), source("Car", "Sounds/Box"),
                       source("Fruit", "Sounds/Damp"), source("BeachBall", "Sounds/Beachball"), source("Glass2", "Sounds/Box")]
                      + sound_settings_sources()},
-        {"name": "Environment", "children": [{"name": "LevelParent"}]},
+        {"name": "Environment", "children": [{"name": "LevelParent"}, lamp]},
         {"name": "Player", "tag": "myball", "layer": 8, "components": [
             {"type": "Rigidbody", "fields": {"mass": 1, "drag": 0.05, "angularDrag": 0.3}},
             {"type": "SphereCollider", "fields": {"radius": 0.5}},
@@ -221,6 +222,8 @@ LIGHTING = "Lighting"
 PAUSE_LIGHTING = "Canvas/PauseMenu/Card/LightingRow"
 RENDER_DEFAULT = "Settings/RenderDefault"    # 2500 MB or less: no shadows, a short view
 RENDER_OVERRIDE = "Settings/RenderOverride"  # more: shadows, multisampling, the far view
+# Scenery of the course: it hides with the course while the game is paused.
+LAMP = "Environment/NightLamp"
 
 
 def lighting_objects():
@@ -231,19 +234,19 @@ def lighting_objects():
             "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "material": "Materials/LampGlow"}}]}
     lamp = {"name": "NightLamp", "transform": {"position": [-3.6, 0, 4]},
             "components": [{"type": "Light", "fields": {"type": 1, "color": [1, 0.85, 0.55, 1], "intensity": 1.5, "range": 14,
-                                                         "glow": "NightLamp/Glow"}}],
+                                                         "glow": LAMP + "/Glow"}}],
             "children": [{"name": "Post", "transform": {"position": [0, 1.4, 0], "scale": [0.18, 2.8, 0.18]},
                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": [0.25, 0.27, 0.32, 1]}}]},
                          {"name": "Bulb", "transform": {"position": [0, 3.1, 0], "scale": [0.5, 0.5, 0.5]},
                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [0.9, 0.9, 0.85, 1]}}]},
                          glow]}
-    return [sun, lamp]
+    return sun, lamp
 
 
 def lighting_manager():
     return {"name": LIGHTING, "components": [
         {"type": "gameplayDayNightModes", "fields": {
-            "directionalLightObject": "Directional Light", "pointLight": "NightLamp",
+            "directionalLightObject": "Directional Light", "pointLight": LAMP,
             "toggleNature": PAUSE_LIGHTING + "/RealTimeToggle", "toggleNight": PAUSE_LIGHTING + "/NightToggle",
             "ramp": "Materials/Ramp", "fence": "Materials/Fence"}},
         {"type": "RenderPipelineSettings", "fields": {

@@ -11,8 +11,11 @@ void ProjectileLauncher::Start() {
     const rc::Prefab* shot = engine().resources().Load<rc::Prefab>(projectile).get();
     if (!shot) return;
     pool_.reserve(static_cast<size_t>(std::max(poolSize, 0)));
+    // The shots belong to the course the cannon stands on: they hide with it while the game is
+    // paused and go with it when it is taken down.
+    rc::Transform* course = transform().parent();
     for (int i = 0; i < poolSize; ++i) {
-        rc::GameObject* go = engine().Instantiate(shot, transform().position(), transform().rotation());
+        rc::GameObject* go = engine().Instantiate(shot, transform().position(), transform().rotation(), course);
         if (!go) return;
         auto* p = go->GetComponent<Projectile>();
         if (!p) p = go->AddComponent<Projectile>();

@@ -54,8 +54,8 @@ struct LitScene {
     int Key(const char* key) const { return store.HasKey(key) ? store.GetInt(key) : -1; }
     Color Sun() const { return e.FindPath("Directional Light")->GetComponent<Light>()->color; }
     float Exposure() const { return e.Service<RenderSettings>()->skybox()->GetFloat("_Exposure", -1); }
-    bool LampOn() const { return e.FindPath("NightLamp")->GetComponent<Light>()->enabled(); }
-    bool LampGlows() const { return e.FindPath("NightLamp/Glow")->activeSelf(); }
+    bool LampOn() const { return e.FindPath("Environment/NightLamp")->GetComponent<Light>()->enabled(); }
+    bool LampGlows() const { return e.FindPath("Environment/NightLamp/Glow")->activeSelf(); }
     Color Material(const char* path) const { return e.resources().Load<rc::Material>(path)->color; }
     bool NightLook() const { return Sun() == kGrey; }
 };

@@ -2,6 +2,7 @@
 // goes on, what follows game time (pistons, sliding blocks, cannons) holds, nothing jumps after.
 #include <gtest/gtest.h>
 
+#include "engine/render/MeshRenderer.h"
 #include "game/play/GamePlayPanel.h"
 #include "game/scenery/HurdlesAnimation.h"
 #include "game/scenery/PropAnim.h"
@@ -63,6 +64,8 @@ TEST(PausedCourse, ThePausedCourseIsHiddenAndResumesWhereItStood) {
     c.Panel().PauseBtn();
     test::Frames(c.e, 120);
     EXPECT_FALSE(c.level->activeInHierarchy());
+    // Nothing of the course stands alone in the sky behind the panel, scenery included.
+    if (const MeshRenderer* shown = c.e.FindObjectOfType<MeshRenderer>()) ADD_FAILURE() << shown->gameObject().name << " is still drawn";
     c.Panel().ResumeBtn();
     test::Frames(c.e, 1);
     EXPECT_TRUE(c.level->activeInHierarchy());
