@@ -35,6 +35,7 @@ COLORS = {
     "moon": [0.95, 0.9, 0.6, 1], "tower": [0.5, 0.5, 0.55, 1],
 }
 LINEAR = {"keys": [[0, 0], [1, 1]]}
+START_BEHIND = 2.5  # metres more of start platform, reaching under the first view's lower edge
 EASE = {"keys": [[0, 0, 0, 0], [1, 1, 0, 0]]}  # starts and ends at rest
 KINEMATIC = {"isKinematic": True, "useGravity": False}
 PISTON_AMPLITUDE = 2  # the bob runs between world heights -2 and +2 (a whole number of units)
@@ -443,7 +444,10 @@ class Course:
         return end
 
     def build(self, segments):
-        self.straight(12)
+        # The start platform reaches back under the bottom of the first view, so the course
+        # does not float in the air in front of the player.
+        self.z -= START_BEHIND
+        self.straight(12 + START_BEHIND)
         self.scenery()
         for seg in segments:
             kind, *args = seg
