@@ -12,6 +12,8 @@ namespace game {
 
 void PageSwiper::Start() {
     panelLocation = Container().localPosition();
+    pageWidth_ = PageWidth();
+    firstPage_ = panelLocation + rc::Vec3(static_cast<float>(currentPage - 1) * pageWidth_, 0, 0);
     showPanelDots();
     ShowArrows();
 }
@@ -23,6 +25,20 @@ void PageSwiper::ShowArrows() {
     pressable(previousButton, currentPage > 1);
     pressable(nextButton, currentPage < totalPages);
 }
+
+void PageSwiper::Update() {
+    const float width = PageWidth();
+    if (width == pageWidth_) return;
+    pageWidth_ = width;
+    panelLocation = RestingPlace();
+    if (dragging_) return;  // the drag goes on from the new resting place
+    StopCoroutine(glide_);
+    Container().SetLocalPosition(panelLocation);
+}
+
+rc::Vec3 PageSwiper::RestingPlace() const { return firstPage_ - rc::Vec3(static_cast<float>(currentPage - 1) * pageWidth_, 0, 0); }
+
+float PageSwiper::PageWidth() const { return ScreenWidthPixels() / PixelsPerUnit(); }
 
 rc::Transform& PageSwiper::Container() { return pageContainer ? *pageContainer : transform(); }
 
@@ -41,6 +57,7 @@ void PageSwiper::OnBeginDrag() {
     // A finger that takes hold of the row stops the glide still running, so the row follows
     // the finger alone.
     StopCoroutine(glide_);
+    dragging_ = true;
     if (auto* drag = gameObject().GetComponent<rc::DragHandler>()) pressX_ = drag->pointerPosition().x;
 }
 
@@ -49,6 +66,7 @@ void PageSwiper::OnDrag() {
 }
 
 void PageSwiper::OnEndDrag() {
+    dragging_ = false;
     if (auto* drag = gameObject().GetComponent<rc::DragHandler>()) DragEnded(pressX_, drag->pointerPosition().x);
 }
 
@@ -66,15 +84,9 @@ void PageSwiper::DragEnded(float pressX, float pointerX) {
 
 void PageSwiper::Turn(int direction) {
     const rc::Vec3 from = Container().localPosition();
-    rc::Vec3 target = panelLocation;
-    const float pageWidth = ScreenWidthPixels() / PixelsPerUnit();
-    if (direction > 0 && currentPage < totalPages) {
-        ++currentPage;
-        target.x -= pageWidth;
-    } else if (direction < 0 && currentPage > 1) {
-        --currentPage;
-        target.x += pageWidth;
-    }
+    if (direction > 0 && currentPage < totalPages) ++currentPage;
+    else if (direction < 0 && currentPage > 1) --currentPage;
+    const rc::Vec3 target = RestingPlace();
     StopCoroutine(glide_);
     glide_ = StartCoroutine(SmoothMove(from, target, easing));
     panelLocation = target;

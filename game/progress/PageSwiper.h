@@ -24,6 +24,9 @@ public:
     rc::Ref<rc::GameObject> nextButton;               // = none
 
     void Start() override;
+    // A window that changes shape moves the pages a screen width apart (see the layout): the
+    // row follows, so the current page stays in the middle.
+    void Update() override;
     // Sent by the DragHandler on this object.
     void OnBeginDrag();
     void OnDrag();
@@ -47,11 +50,16 @@ private:
     rc::Transform& Container();
     float ScreenWidthPixels() const;
     float PixelsPerUnit() const;  // screen pixels per unit of the container's position
+    float PageWidth() const;      // in units of the container's position
+    rc::Vec3 RestingPlace() const;  // of the current page
     // Turns one page the way a finger moving left (+1) or right (-1) does, if there is one, and
     // glides to the resting place.
     void Turn(int direction);
     void ShowArrows();
     float pressX_ = 0;
+    bool dragging_ = false;
+    rc::Vec3 firstPage_{0};  // the first page's resting place
+    float pageWidth_ = 0;    // the width the resting places were worked out for
     rc::RoutineId glide_ = 0;  // the last glide started
 };
 

@@ -34,10 +34,11 @@ protected:
     Engine& e = *game.engine;
     UiSystem* ui = nullptr;
     game::PageSwiper* swiper = nullptr;
+    Vec2 screen = GetParam().screen;
 
     void SetUp() override {
         ASSERT_TRUE(e.scenes().LoadNow("Main Menu")) << game.FirstLine();
-        e.Service<Input>()->screenSize = GetParam().screen;
+        e.Service<Input>()->screenSize = screen;
         e.FindPath("Canvas/Levels")->SetActive(true);
         test::Frames(e, 180);  // past the start-up touch blocker; the card has grown into place
         ui = e.Service<UiSystem>();
@@ -59,7 +60,7 @@ protected:
     }
     // What of an element shows on the screen: its rectangle cut to the screen and its masks.
     Rect Shown(const UiElement& el) const {
-        Rect r = el.drawRect.Intersection(Rect{0, 0, GetParam().screen.x, GetParam().screen.y});
+        Rect r = el.drawRect.Intersection(Rect{0, 0, screen.x, screen.y});
         return el.clipped ? r.Intersection(el.drawClip) : r;
     }
     // Every element on a page shows inside the card, whole if it is on page `whole` and not at
@@ -88,12 +89,12 @@ protected:
     // Taps on page `whole`'s tiles reach them; taps where another page's tiles lie do not.
     void ExpectTaps(int whole) const {
         const auto elements = ui->elements();
-        const Rect screen{0, 0, GetParam().screen.x, GetParam().screen.y};
+        const Rect shown{0, 0, screen.x, screen.y};
         for (size_t i = 0; i < elements.size(); ++i) {
             const std::string& name = elements[i].object->name;
             if (name.rfind("Level", 0) != 0 || PageOf(i).empty()) continue;
             const Vec2 middle = elements[i].rect.center();
-            if (!screen.Contains(middle)) continue;
+            if (!shown.Contains(middle)) continue;
             GameObject* hit = ui->HitTest(middle);
             const bool onTile = hit == elements[i].object.get() || (hit && hit->transform().parent() == &elements[i].object->transform());
             EXPECT_EQ(onTile, PageOf(i) == "Page" + std::to_string(whole)) << PageOf(i) << "/" << name;
@@ -130,6 +131,21 @@ TEST_P(LevelSelectLayout, TheLastPageTurnedToShowsAloneAndOnlyThePreviousArrowPr
     swiper->PreviousPage();
     test::Frames(e, 60);
     EXPECT_TRUE(Pressable("Next"));
+}
+
+// A window turned on its side (or resized) while a later page shows: that page stays in the
+// card, whole, and the next turn lands on a page too.
+TEST_P(LevelSelectLayout, ATurnedToPageStaysInPlaceWhenTheWindowChangesShape) {
+    swiper->NextPage();
+    test::Frames(e, 60);
+    screen = {GetParam().screen.y, GetParam().screen.x * 1.25f};
+    e.Service<Input>()->screenSize = screen;
+    test::Frames(e, 2);
+    ExpectPages(2, "after the window changed shape");
+    ExpectTaps(2);
+    swiper->PreviousPage();
+    test::Frames(e, 60);
+    ExpectPages(1, "turned back after the change");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LevelSelectLayout, ::testing::ValuesIn(test::kWindowShapes), test::WindowShapeName);
