@@ -221,6 +221,26 @@ def coin(size=64):
     return px
 
 
+def showroom(size=64):
+    """The shop's back wall: navy quilting, a soft lighter seam round each diamond and a small
+    stud where the seams cross, so the wall reads as a wall and not as an empty screen."""
+    base, seam_color, stud = (0.2, 0.24, 0.5), (0.26, 0.31, 0.6), (0.36, 0.42, 0.72)
+
+    def px(x, y):
+        u, v = (x + 0.5) / size, (y + 0.5) / size
+        # |u - 1/2| + |v - 1/2| is 1/2 on the seams of the diamond lattice.
+        middle = abs(u - 0.5) + abs(v - 0.5)
+        c = mix(base, seam_color, 1 - smooth(0.0, 0.06, abs(middle - 0.5)))
+        # The padding bulges a little towards the diamond's middle, where it catches more light.
+        if middle < 0.5:
+            c = mix(c, seam_color, 0.3 * (1 - middle * 2))
+        # The seams cross half way along each edge of the picture.
+        crossing = min(math.hypot(u - cu, v - cv) for cu, cv in ((0.5, 0), (0, 0.5), (1, 0.5), (0.5, 1)))
+        c = mix(c, stud, 1 - smooth(0.02, 0.05, crossing))
+        return (c[0], c[1], c[2], 1.0)
+    return px
+
+
 # name: (size, pixels, material). A material's tiling is repeats per world unit on boxes (the
 # track's tiles are 2 units across) and per UV unit on round shapes.
 TEXTURES = {
@@ -231,6 +251,7 @@ TEXTURES = {
     "Fruit": (64, fruit, {"tiling": 1, "specular": 0.25, "shininess": 24}),
     "Bomb": (64, bomb, {"tiling": 1, "specular": 0.35, "shininess": 32}),
     "Car": (64, car, {"tiling": 0.5, "specular": 0.6, "shininess": 64}),
+    "Showroom": (64, showroom, {"tiling": 0.75, "specular": 0.0, "shininess": 1}),
     "Coin": (64, coin, {"tiling": 1, "specular": 0.8, "shininess": 48, "emission": [0.18, 0.12, 0.0]}),
 }
 

@@ -61,8 +61,10 @@ def objects():
         balls.append(ball)
     # Far wider and taller than the view at any window shape, so the menu scene never shows
     # around it.
-    backdrop = {"name": "Backdrop", "transform": {"position": [0, 1.6, -2.2], "rotation": [10, 0, 0], "scale": [60, 30, 1]},
-                "components": [{"type": "MeshRenderer", "fields": {"mesh": "quad", "color": [0.2, 0.24, 0.5, 1], "castShadows": False}}]}
+    # A thin box rather than a quad: a box's texture is laid out in world units, so the quilting
+    # stays square however far the wall is stretched.
+    backdrop = {"name": "Backdrop", "transform": {"position": [0, 1.6, -2.2], "rotation": [10, 0, 0], "scale": [60, 30, 0.1]},
+                "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "material": "Materials/Showroom", "castShadows": False}}]}
     stage = {"name": "Stage", "transform": {"position": [0, ROW_PLACE[1] - 0.55, ROW_PLACE[2] + 0.2], "scale": [1.3, 0.04, 0.9]},
              "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": [0.95, 0.75, 0.3, 1], "castShadows": False}}]}
     row = {"name": "Row", "transform": {"position": ROW_PLACE, "rotation": [0, -90, 0], "scale": [ROW_SCALE] * 3}, "children": balls}
