@@ -76,6 +76,13 @@ def look(mesh, color):
     return {"type": "MeshRenderer", "fields": {"mesh": mesh, "color": COLORS[color]}}
 
 
+def shadowless(renderer):
+    """A look that casts no shadow: a cloud high over the course would drop a hard dark blot on
+    the track that nothing the player can see explains."""
+    renderer["fields"]["castShadows"] = False
+    return renderer
+
+
 def box(name, pos, size, tag=None, rot=(0, 0, 0), trigger=False, layer=None, body=None, extra=None, children=None, shown=None):
     comps = [{"type": "BoxCollider", "fields": {"isTrigger": trigger}}]
     if shown:
@@ -354,7 +361,7 @@ class Course:
             self.parts.append({"name": mark, "transform": {"position": [0, 0, 0]}})
             drift = {"type": "HurdlesAnimation", "fields": {"x_movement": True, "PerFrameMovement": round(self.deco.uniform(0.005, 0.015), 4)}}
             self.parts.append({"name": self.uid("Cloud"), "transform": {"position": [round(x, 2), round(y, 2), round(z, 2)], "scale": [5, 1.4, 3]},
-                               "components": [look("sphere", "cloud"), {"type": "CloudsMovement", "fields": {"startPosition": f"{self.name}/{mark}"}}, drift]})
+                               "components": [shadowless(look("sphere", "cloud")), {"type": "CloudsMovement", "fields": {"startPosition": f"{self.name}/{mark}"}}, drift]})
 
     def billboard(self, side=-1, ahead=5):
         x = side * (WIDTH / 2 + 2.5)

@@ -15,7 +15,7 @@ public:
     std::string mesh = "box";                   // = "box"  box, sphere, cylinder, capsule, ramp, pipe, torus, quad, or a mesh resource path
     std::shared_ptr<const Material> material;   // = none   its surface (colour, texture, shader) is drawn, tinted by `color`
     Color color{1, 1, 1, 1};                    // = white  the colour without a material, the tint with one
-    bool castShadows = true;                    // = true   kept for content; no shadows are drawn yet
+    bool castShadows = true;                    // = true   drawn into the sun's shadow map
 
     // The mesh to draw. A name that is neither a primitive nor a loadable mesh resource gives
     // one error line (per name) and a box.

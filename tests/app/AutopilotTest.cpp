@@ -3,14 +3,13 @@
 #include <map>
 
 #include "app/Autopilot.h"
+#include "tests/support/ShippedTemplates.h"
 #include "tests/support/TestEngine.h"
 
 // Every level template must be winnable: the bot plays seeded runs until each template has
 // come up and fails naming any template it could not win within 3 minutes of game time.
 TEST(ContentCheck, TheBotWinsEveryTemplate) {
-    size_t templates = 0;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "resources" / "Levels"))
-        templates += e.path().extension() == ".json";
+    const size_t templates = rc::test::ShippedTemplates().size();
     rc::test::TempDir data;
     app::RunOptions options;
     options.headless = true;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
 #include "app/Autopilot.h"
 #include "app/GameSetup.h"
 #include "game/play/PlayerContrtoller.h"
+#include "tests/support/ShippedTemplates.h"
 #include "tests/support/TestEngine.h"
 
 using namespace rc;
@@ -15,9 +15,7 @@ using namespace rc;
 // panel: when it opens, the ball still rests on the course where it finished, not somewhere
 // below it (a ball that rolled off the end drags the camera into the void).
 TEST(BotWin, TheBallStillRestsOnTheCourseWhenTheWinPanelOpens) {
-    size_t templates = 0;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "resources" / "Levels"))
-        templates += e.path().extension() == ".json";
+    const size_t templates = rc::test::ShippedTemplates().size();
     std::set<std::string> seen;
     for (uint64_t seed = 1; seed <= 60 && seen.size() < templates; ++seed) {
         test::TempDir data;

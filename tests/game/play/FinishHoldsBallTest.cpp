@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "game/play/GamePlayPanel.h"
 #include "game/play/PlayerContrtoller.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/ShippedTemplates.h"
 
 using namespace rc;
 
@@ -18,14 +18,6 @@ using namespace rc;
 // line fast, or drifting sideways, must still be resting on the finish floor when the win panel
 // opens (and the camera with it), not fall off the end of the course.
 namespace {
-
-std::vector<std::string> Templates() {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ROLLCOURSE_CONTENT_DIR) / "resources" / "Levels"))
-        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 game::GameManager* Manager(Engine& e) {
     GameObject* go = e.FindPath("GameManager");
@@ -66,7 +58,7 @@ void PrintTo(const FinishCase& c, std::ostream* out) { *out << c.level << " " <<
 
 std::vector<FinishCase> Cases() {
     std::vector<FinishCase> cases;
-    for (const auto& level : Templates())
+    for (const auto& level : test::ShippedTemplates())
         for (const Approach& a : kApproaches) cases.push_back({level, a});
     return cases;
 }
