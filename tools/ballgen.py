@@ -18,16 +18,21 @@ import zlib
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
 
 # Shell shapes around the +y axis. Each kind sits at its own radius so overlapping shells
-# never fight for the same depth.
+# never fight for the same depth. They lie as close over the body as that allows: seen edge on,
+# a shell stands out of the ball's outline by its height.
 SHAPES = {
-    "Half": ("cap", 90, 0.506),       # the upper hemisphere
-    "Segment60": ("lune", 60, 0.508),  # a pole-to-pole slice 60 degrees wide
-    "Segment45": ("lune", 45, 0.508),
-    "Band12": ("band", 12, 0.511),     # a band 12 degrees either side of the equator
-    "Band4": ("band", 4, 0.513),
-    "Panel": ("cap", 24, 0.515),       # a round patch 24 degrees across its half-angle
-    "Dot": ("cap", 13, 0.516),
+    "Half": ("cap", 90, 0.502),        # the upper hemisphere
+    "Segment60": ("lune", 60, 0.5025),  # a pole-to-pole slice 60 degrees wide
+    "Segment45": ("lune", 45, 0.5025),
+    "Band12": ("band", 12, 0.503),      # a band 12 degrees either side of the equator
+    "Band4": ("band", 4, 0.5035),
+    "Panel": ("cap", 24, 0.504),        # a round patch 24 degrees across its half-angle
+    "Dot": ("cap", 13, 0.5045),
 }
+# The ball itself: finer than the primitive sphere, so its facets do not sink further below the
+# shells than their height (a coarse body lets them show beyond its outline).
+BODY = "Body"
+BODY_SLICES, BODY_RINGS = 40, 28
 
 WHITE = (0.96, 0.96, 0.96)
 BLACK = (0.08, 0.08, 0.1)
@@ -71,14 +76,15 @@ assert len(LOOKS) == 14
 
 # ---------------------------------------------------------------- geometry
 
-def shell(kind, size, radius, slices=96):
-    """Vertices and outward-wound triangles of one shell shape around +y."""
+def shell(kind, size, radius, slices=96, rings=None):
+    """Vertices and outward-wound triangles of one shell shape around +y (a cap of 180 degrees
+    is the whole sphere)."""
     def at(lat, lon):
         la, lo = math.radians(lat), math.radians(lon)
         return (radius * math.cos(la) * math.sin(lo), radius * math.sin(la), radius * math.cos(la) * math.cos(lo))
 
     if kind == "cap":
-        rings = max(3, int(size / 4))
+        rings = rings or max(3, int(size / 4))
         lats = [90 - size * i / rings for i in range(rings + 1)]
         lons = [360 * j / slices for j in range(slices + 1)]
     elif kind == "band":
@@ -118,8 +124,11 @@ def outward(t, a, b, c):
 
 
 def mesh_doc(name):
-    kind, size, radius = SHAPES[name]
-    verts, tris = shell(kind, size, radius)
+    if name == BODY:
+        verts, tris = shell("cap", 180, 0.5, BODY_SLICES, BODY_RINGS)
+    else:
+        kind, size, radius = SHAPES[name]
+        verts, tris = shell(kind, size, radius)
     return {"kind": "mesh", "vertices": [[round(v, 4) for v in p] for p in verts], "triangles": [i for t in tris for i in t], "smooth": True}
 
 
@@ -139,7 +148,7 @@ def template(index):
                  "components": [{"type": "MeshRenderer", "fields": {"mesh": f"Balls/Parts/{shape}", "material": SHELL, "color": list(col) + [1],
                                                                      "castShadows": False}}]}
                 for k, (shape, rot, col) in enumerate(parts)]
-    return {"name": f"Ball{index}", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "material": SHELL, "color": list(base) + [1]}}],
+    return {"name": f"Ball{index}", "components": [{"type": "MeshRenderer", "fields": {"mesh": f"Balls/Parts/{BODY}", "material": SHELL, "color": list(base) + [1]}}],
             "children": children}
 
 
@@ -246,7 +255,7 @@ def lock_shake():
 
 def main():
     write_json(os.path.join(ROOT, "Anims", "ShopLock.json"), lock_shake())
-    for name in SHAPES:
+    for name in [BODY, *SHAPES]:
         path = os.path.join(ROOT, "Balls", "Parts", name + ".json")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
