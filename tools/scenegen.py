@@ -230,14 +230,26 @@ def lighting_objects():
     # Facing down the course from behind the start, as the scene's default sun did.
     sun = {"name": "Directional Light", "transform": {"rotation": [63.4, -36.8, 0]},
            "components": [{"type": "Light", "fields": {"type": 0, "color": [1, 1, 1, 1], "intensity": 1}}]}
-    glow = {"name": "Glow", "active": False, "transform": {"position": [0, 3.1, 0], "scale": [0.7, 0.7, 0.7]},
+    bulb_height = 2.2
+    glow = {"name": "Glow", "active": False, "transform": {"position": [0, bulb_height, 0], "scale": [0.7, 0.7, 0.7]},
             "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "material": "Materials/LampGlow"}}]}
-    lamp = {"name": "NightLamp", "transform": {"position": [-3.6, 0, 4]},
-            "components": [{"type": "Light", "fields": {"type": 1, "color": [1, 0.85, 0.55, 1], "intensity": 1.5, "range": 14,
+    # Beside the lane a little way ahead, low enough that the first view shows its lamp below
+    # the pause button, and its pool of light round the ball at night. It stands on a slab that
+    # reaches in under the edge of the narrowest course's start, so its foot is on something
+    # whatever course is drawn; the slab's top lies just under the track's.
+    track_top, narrowest_edge, lamp_x = -0.5, 1.75, 3.4
+    slab_from, slab_to, slab_top = narrowest_edge, lamp_x + 0.5, track_top - 0.02
+    slab = {"name": "Slab", "transform": {"position": [round((slab_from + slab_to) / 2 - lamp_x, 3), slab_top - 0.15, 0],
+                                          "scale": [round(slab_to - slab_from, 3), 0.3, 1.0]},
+            "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "color": [0.55, 0.56, 0.6, 1]}}]}
+    post_height = bulb_height - 0.3 - slab_top
+    lamp = {"name": "NightLamp", "transform": {"position": [lamp_x, 0, 8]},
+            "components": [{"type": "Light", "fields": {"type": 1, "color": [1, 0.85, 0.55, 1], "intensity": 2.2, "range": 9,
                                                          "glow": LAMP + "/Glow"}}],
-            "children": [{"name": "Post", "transform": {"position": [0, 1.4, 0], "scale": [0.18, 2.8, 0.18]},
+            "children": [slab,
+                         {"name": "Post", "transform": {"position": [0, round(slab_top + post_height / 2, 3), 0], "scale": [0.18, round(post_height, 3), 0.18]},
                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": [0.25, 0.27, 0.32, 1]}}]},
-                         {"name": "Bulb", "transform": {"position": [0, 3.1, 0], "scale": [0.5, 0.5, 0.5]},
+                         {"name": "Bulb", "transform": {"position": [0, bulb_height, 0], "scale": [0.5, 0.5, 0.5]},
                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [0.9, 0.9, 0.85, 1]}}]},
                          glow]}
     return sun, lamp
