@@ -27,7 +27,7 @@ namespace {
 // rasteriser pays for every lookup and power on every pixel even behind a branch that is never
 // taken. With SHADOWS defined they look the sun's shadow map up (four times with
 // SOFT_SHADOWS); with TEXTURED they read the material's picture; with SPECULAR they add the
-// sun's highlight; with GLOW the material's own light.
+// sun's highlight; with GLOW the material's own light; with LAMP a lamp's.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -151,9 +151,23 @@ uniform vec3 u_emission;
 in vec2 v_uv;
 uniform sampler2D u_texture;
 #endif
-#ifdef SPECULAR
+#if defined(SPECULAR) || defined(LAMP)
 in vec3 v_normal;
 in vec3 v_world;
+#endif
+#ifdef LAMP
+uniform vec3 u_lampPosition;
+uniform vec3 u_lampColor;
+uniform vec2 u_lampReach;  // 1 over the range, and the range
+// A lamp's light on a surface: full at the lamp, none at its range, on what faces it.
+vec3 LampLight(vec3 n) {
+    vec3 toLamp = u_lampPosition - v_world;
+    float d = length(toLamp);
+    float fade = clamp(1.0 - d * u_lampReach.x, 0.0, 1.0);
+    return u_lampColor * (fade * fade * max(dot(n, toLamp), 0.0) / max(d, 1e-3));
+}
+#endif
+#ifdef SPECULAR
 uniform float u_specular;
 uniform float u_shininess;
 uniform vec3 u_cameraPosition;
@@ -189,13 +203,20 @@ void main() {
     float facing = dot(n, -u_sunDirection);
 #else
     float facing = v_facing;
+#ifdef LAMP
+    vec3 n = normalize(v_normal);
+#endif
 #endif
     vec4 base = SurfaceColor();
     // What lies in the sun's shadow keeps only the ambient light: no diffuse, no highlight.
     // A face turned away from the sun gets neither anyway (the highlight tests the facing).
     float sun = SunShadow();
     float diffuse = max(facing, 0.0) * sun;
+#ifdef LAMP
+    vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse + LampLight(n));
+#else
     vec3 lit = base.rgb * (u_ambient + u_sunColor * diffuse);
+#endif
 #ifdef GLOW
     lit += u_emission;
 #endif
@@ -386,6 +407,7 @@ std::string GlRenderer::MeshDefines(MeshBuild build) {
     if (build.textured) source += "#define TEXTURED 1\n";
     if (build.specular) source += "#define SPECULAR 1\n";
     if (build.glow) source += "#define GLOW 1\n";
+    if (build.lamp) source += "#define LAMP 1\n";
     return source;
 }
 
@@ -678,6 +700,9 @@ GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
     u.shadowMap = in("u_shadowMap");
     u.shadowTexel = in("u_shadowTexel");
     u.shadowFade = in("u_shadowFade");
+    u.lampPosition = in("u_lampPosition");
+    u.lampColor = in("u_lampColor");
+    u.lampReach = in("u_lampReach");
     return u;
 }
 
@@ -776,7 +801,9 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     gl_.Enable(gl::CULL_FACE);
     gl_.FrontFace(gl::CW);
     gl_.Disable(gl::BLEND);
-    PrepareFrameLight(*camera, settings, ambient, fog, shadow ? &*shadow : nullptr);
+    // A lamp lights the frame it was published for: one switched off since lights nothing.
+    const bool lampOn = settings && settings->lamp.frame == engine.time().frameCount;
+    PrepareFrameLight(*camera, settings, ambient, fog, shadow ? &*shadow : nullptr, lampOn ? &settings->lamp : nullptr);
     // A curved mesh smaller than this on the screen is drawn coarse: its outline then strays
     // from the full one's by under a pixel. The projection's y scale over half the view's
     // height turns pixels into a fraction of depth.
@@ -887,9 +914,9 @@ void GlRenderer::UseMeshBuild(MeshBuild build) {
     if (index == boundMeshBuild_) return;
     gl_.UseProgram(chosen.program);
     boundMeshBuild_ = index;
-    if (litMeshBuilds_ & (uint64_t{1} << index)) return;
+    if (litMeshBuilds_.test(static_cast<size_t>(index))) return;
     GiveFrameLight(chosen.uniforms);
-    litMeshBuilds_ |= uint64_t{1} << index;
+    litMeshBuilds_.set(static_cast<size_t>(index));
 }
 
 Vec3 GlRenderer::FogColor(const Material* sky, Color ambient) {
@@ -992,7 +1019,8 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
     return view;
 }
 
-void GlRenderer::PrepareFrameLight(const Camera& camera, const RenderSettings* settings, Color ambient, Vec3 fog, const ShadowView* shadow) {
+void GlRenderer::PrepareFrameLight(const Camera& camera, const RenderSettings* settings, Color ambient, Vec3 fog, const ShadowView* shadow,
+                                   const RenderSettings::Lamp* lamp) {
     const RenderSettings defaults;
     const RenderSettings& s = settings ? *settings : defaults;
     FrameLight& f = frameLight_;
@@ -1023,7 +1051,12 @@ void GlRenderer::PrepareFrameLight(const Camera& camera, const RenderSettings* s
         gl_.BindTexture(gl::TEXTURE_2D, shadowTexture_);
         gl_.ActiveTexture(gl::TEXTURE0);
     }
-    litMeshBuilds_ = 0;
+    if (lamp && lamp->range > 0 && lamp->color != Vec3(0)) {
+        f.lampPosition = lamp->position;
+        f.lampColor = lamp->color;
+        f.lampRange = lamp->range;
+    }
+    litMeshBuilds_.reset();
     boundMeshBuild_ = -1;
 }
 
@@ -1037,6 +1070,11 @@ void GlRenderer::GiveFrameLight(const MeshUniforms& u) {
     gl_.Uniform4f(u.depthRow, f.depthRow.x, f.depthRow.y, f.depthRow.z, f.depthRow.w);
     gl_.Uniform3f(u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z);
     gl_.Uniform2f(u.fogRamp, f.fogRamp.x, f.fogRamp.y);
+    if (f.lampRange > 0) {
+        gl_.Uniform3f(u.lampPosition, f.lampPosition.x, f.lampPosition.y, f.lampPosition.z);
+        gl_.Uniform3f(u.lampColor, f.lampColor.x, f.lampColor.y, f.lampColor.z);
+        gl_.Uniform2f(u.lampReach, 1 / f.lampRange, f.lampRange);
+    }
     if (f.shadow == ShadowBuild::None) return;
     gl_.Uniform1i(u.shadowMap, 1);
     gl_.UniformMatrix4fv(u.shadowMatrix, 1, 0, &f.shadowMatrix[0][0]);
@@ -1165,7 +1203,8 @@ void GlRenderer::SetSurface(const Material* material, bool boxUv, bool unlit, Re
     const bool lit = !unlit;
     const bool glow = lit && material && Vec3(material->emission) != Vec3(0);
     const float highlight = material && material->specular > HighlightFloor() ? material->specular : 0.f;
-    UseMeshBuild({lit && reach.shadow ? frameLight_.shadow : ShadowBuild::None, reach.fog, texture != 0, lit && (highlight > 0 || curved), glow});
+    UseMeshBuild({lit && reach.shadow ? frameLight_.shadow : ShadowBuild::None, reach.fog, texture != 0, lit && (highlight > 0 || curved), glow,
+                  lit && reach.lamp});
     // White light and no sun leave an unlit surface's colour as it is, with no operation of its own.
     const Vec3 ambient = lit ? frameLight_.ambient : Vec3(1);
     const Vec3 sun = lit ? frameLight_.sunColor : Vec3(0);
@@ -1204,7 +1243,8 @@ void GlRenderer::DrawOpaque(const DrawBatch& batch) {
     if (batch.instances.empty()) return;
     const FrameLight& f = frameLight_;
     const bool curved = !batch.content && MeshFactory::HasCoarse(batch.mesh);
-    const ReachGroups::Limits limits{f.depthRow, f.shadow != ShadowBuild::None, f.shadowEnd, f.fogStart, curved ? f.coarseBelow : 0.f};
+    const ReachGroups::Limits limits{f.depthRow, f.shadow != ShadowBuild::None, f.shadowEnd, f.fogStart, curved ? f.coarseBelow : 0.f,
+                                     f.lampPosition, batch.unlit ? 0.f : f.lampRange};
     reachGroups_.Split(batch.instances, batch.bounds, limits);
     const auto instances = reachGroups_.instances();
     GpuMesh& g = GpuFor(batch);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/ReachGroups.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowView.h"
 #include "engine/render/SkyCells.h"
@@ -23,7 +25,6 @@
 namespace rc {
 
 class Log;
-class RenderSettings;
 
 // Draws on the current OpenGL 3.3 core context (the GLES 3.0 subset): the sun's shadow map,
 // a gradient sky with the sun or the moon, lit and fogged mesh batches drawn instanced,
@@ -77,13 +78,15 @@ private:
         bool textured = false;
         bool specular = false;  // the light worked out at every pixel, the highlight with it where there is one
         bool glow = false;  // the material's own light
-        int index() const { return static_cast<int>(shadow) * 16 + (glow ? 8 : 0) + (fog ? 4 : 0) + (textured ? 2 : 0) + (specular ? 1 : 0); }
+        bool lamp = false;  // a lamp's light, worked out at every pixel
+        int index() const {
+            return (lamp ? 48 : 0) + static_cast<int>(shadow) * 16 + (glow ? 8 : 0) + (fog ? 4 : 0) + (textured ? 2 : 0) + (specular ? 1 : 0);
+        }
         static MeshBuild OfIndex(int index) {
-            return {static_cast<ShadowBuild>(index / 16), (index & 4) != 0, (index & 2) != 0, (index & 1) != 0, (index & 8) != 0};
+            return {static_cast<ShadowBuild>(index % 48 / 16), (index & 4) != 0, (index & 2) != 0, (index & 1) != 0, (index & 8) != 0, index >= 48};
         }
     };
-    static constexpr int kMeshBuilds = 48;
-    static_assert(kMeshBuilds <= 64, "litMeshBuilds_ holds a bit for each build");
+    static constexpr int kMeshBuilds = 96;
     // Looked up once per program build: asking the driver by name each frame costs time and,
     // in some drivers, heap allocations. A name a build does without stays -1, which GL ignores.
     struct MeshUniforms {
@@ -91,6 +94,7 @@ private:
         gl::GLint tiling = -1, boxUv = -1, texture = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
         gl::GLint depthRow = -1, fogColor = -1, fogRamp = -1, fogByAlpha = -1, knee = -1;
         gl::GLint shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
+        gl::GLint lampPosition = -1, lampColor = -1, lampReach = -1;
     };
     struct MeshProgram {
         gl::GLuint program = 0;
@@ -137,6 +141,8 @@ private:
         float normalOffset = 0;
         float shadowEnd = 0;   // depth where shadows have faded out
         Vec2 shadowFade{0};    // the fade's ramp: depth times x plus y
+        Vec3 lampPosition{0}, lampColor{0};
+        float lampRange = 0;   // 0: no lamp this frame
     };
     struct Uniforms {
         gl::GLint casterViewProj = -1;
@@ -173,7 +179,8 @@ private:
     void CoverSky(const DrawList& list);
     // Binds the build for these surfaces, giving it the frame's light if it has not had it yet.
     void UseMeshBuild(MeshBuild build);
-    void PrepareFrameLight(const Camera& camera, const RenderSettings* settings, Color ambient, Vec3 fog, const ShadowView* shadow);
+    void PrepareFrameLight(const Camera& camera, const RenderSettings* settings, Color ambient, Vec3 fog, const ShadowView* shadow,
+                           const RenderSettings::Lamp* lamp);
     void GiveFrameLight(const MeshUniforms& u);
     // Highlights weaker than this are left out; a software rasteriser skips the faint ones.
     float HighlightFloor() const { return lightFrame_ ? 0.1f : 0.f; }
@@ -229,7 +236,7 @@ private:
     ReachGroups reachGroups_;
     int viewWidth_ = 1, viewHeight_ = 1;  // pixels of the 3D view, as drawn
     int boundMeshBuild_ = -1;      // none: the next batch binds its build
-    uint64_t litMeshBuilds_ = 0;   // a bit for each build that has this frame's light
+    std::bitset<kMeshBuilds> litMeshBuilds_;  // the builds that have this frame's light
     gl::GLuint emptyVao_ = 0;
     // The sky's grid: its points for the view's size, and the cells drawn this frame.
     struct SkyGrid {

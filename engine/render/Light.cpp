@@ -18,13 +18,24 @@ void Light::LateUpdate() { Publish(); }
 void Light::OnDisable() { ShowGlow(false); }
 
 void Light::Publish() {
-    if (type != LightType::Directional) return;
     RenderSettings* settings = engine().Service<RenderSettings>();
     if (!settings) return;
+    if (type == LightType::Point) {
+        PublishLamp(*settings);
+        return;
+    }
     settings->sunColor = color;
     settings->sunIntensity = intensity;
     const Vec3 facing = transform().rotation() * Vec3(0, 0, 1);
     if (glm::length(facing) > 1e-6f) settings->sunDirection = glm::normalize(facing);
+}
+
+void Light::PublishLamp(RenderSettings& settings) const {
+    const int64_t frame = engine().time().frameCount;
+    const Vec3 light = Vec3(color) * intensity;
+    RenderSettings::Lamp& lamp = settings.lamp;
+    const bool stronger = lamp.frame != frame || glm::length(light) * range > glm::length(lamp.color) * lamp.range;
+    if (stronger) lamp = {transform().position(), light, range, frame};
 }
 
 void Light::ShowGlow(bool on) {

@@ -6,6 +6,7 @@
 namespace rc {
 
 class GameObject;
+class RenderSettings;
 
 enum class LightType {
     Directional,  // the scene's sun (or moon): its colour, intensity and facing light the scene
@@ -14,8 +15,9 @@ enum class LightType {
 
 // A light on its object. A directional light hands its colour, intensity and the direction its
 // transform faces (+z) to the scene's RenderSettings every frame, paused or not, so code that
-// changes the light sees the change on the next drawn frame. A point light has no shading of its
-// own yet: while it is enabled its `glow` object (a bulb, a halo) is shown.
+// changes the light sees the change on the next drawn frame. A point light lights what lies
+// within its range while it is enabled (RenderSettings::lamp), and shows its `glow` object (a
+// bulb, a halo) meanwhile.
 class Light : public Behaviour {
 public:
     LightType type = LightType::Directional;  // = Directional  (integer in content: 0 directional, 1 point)
@@ -32,6 +34,7 @@ public:
 
 private:
     void Publish();
+    void PublishLamp(RenderSettings& settings) const;
     void ShowGlow(bool on);
 };
 

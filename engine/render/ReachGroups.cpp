@@ -4,17 +4,21 @@ namespace rc {
 
 namespace {
 
-// Nearest reach first: shadow only, neither, both, fog only; in each, full detail before coarse.
-constexpr std::array<ReachGroups::Reach, 8> kKindReach{{{true, false, false},
-                                                        {true, false, true},
-                                                        {false, false, false},
-                                                        {false, false, true},
-                                                        {true, true, false},
-                                                        {true, true, true},
-                                                        {false, true, false},
-                                                        {false, true, true}}};
+// Nearest reach first: shadow only, neither, both, fog only; in each, full detail before
+// coarse. Those in a lamp's light come before all the others, in the same order.
+size_t KindOf(ReachGroups::Reach r) {
+    return (r.lamp ? 0 : 8) + (r.fog ? (r.shadow ? 4 : 6) : (r.shadow ? 0 : 2)) + (r.coarse ? 1 : 0);
+}
 
-size_t KindOf(ReachGroups::Reach r) { return (r.fog ? (r.shadow ? 4 : 6) : (r.shadow ? 0 : 2)) + (r.coarse ? 1 : 0); }
+constexpr std::array<ReachGroups::Reach, 16> KindReaches() {
+    std::array<ReachGroups::Reach, 16> reaches{};
+    for (size_t kind = 0; kind < reaches.size(); ++kind) {
+        const size_t place = kind % 8;
+        reaches[kind] = {place == 0 || place == 1 || place == 4 || place == 5, place >= 4, place % 2 == 1, kind < 8};
+    }
+    return reaches;
+}
+constexpr std::array<ReachGroups::Reach, 16> kKindReach = KindReaches();
 
 } // namespace
 
@@ -23,7 +27,8 @@ ReachGroups::Reach ReachGroups::ReachOf(const InstanceData& instance, const Mesh
     const float depth = glm::dot(limits.depthRow, center);
     const float radius = MeshBounds::ScaledRadius(bounds.radius, instance.model);
     const bool small = radius < depth * limits.coarseBelow;  // never so behind the camera or around it
-    return {limits.shadows && depth - radius < limits.shadowEnd, depth + radius > limits.fogStart, small};
+    const bool lit = limits.lampRange > 0 && glm::distance(Vec3(center), limits.lampPosition) < limits.lampRange + radius;
+    return {limits.shadows && depth - radius < limits.shadowEnd, depth + radius > limits.fogStart, small, lit};
 }
 
 void ReachGroups::Split(std::span<const InstanceData> instances, const MeshBounds& bounds, const Limits& limits) {

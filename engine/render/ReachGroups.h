@@ -12,15 +12,16 @@ namespace rc {
 // Splits a batch's instances by what their pixels can need of the frame's light. The sun's
 // shadows reach only the first metres of the view and the fog starts further out, so most
 // surfaces need one of the two and none needs both for long. Each group is drawn with a shader
-// build that leaves out what it cannot need: a software rasteriser pays for a shadow lookup or
-// a fog blend on every pixel it draws, even where the result cannot show. What is small on the
-// screen is drawn apart too, with fewer triangles.
+// build that leaves out what it cannot need: a software rasteriser pays for a shadow lookup, a
+// fog blend or a lamp's light on every pixel it draws, even where the result cannot show. What
+// is small on the screen is drawn apart too, with fewer triangles.
 class ReachGroups {
 public:
     struct Reach {
         bool shadow = false;  // lies partly nearer than where shadows end
         bool fog = false;     // lies partly beyond where the fog begins
         bool coarse = false;  // small on the screen: drawn with the mesh's coarse build
+        bool lamp = false;    // lies partly within the lamp's range
         bool operator==(const Reach&) const = default;
     };
     struct Limits {
@@ -31,6 +32,8 @@ public:
         // An instance whose bounding radius is below this fraction of its depth is small on
         // the screen; 0: none is (the mesh has no coarse build).
         float coarseBelow = 0;
+        Vec3 lampPosition{0};
+        float lampRange = 0;  // 0: the frame has no lamp
     };
     struct Group {
         Reach reach;
@@ -47,7 +50,7 @@ public:
     static Reach ReachOf(const InstanceData& instance, const MeshBounds& bounds, const Limits& limits);
 
 private:
-    static constexpr size_t kKinds = 8;
+    static constexpr size_t kKinds = 16;
     std::array<Group, kKinds> groups_{};
     size_t groupCount_ = 0;
     std::span<const InstanceData> instances_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,16 @@ public:
     // moonDirection; in between both fade.
     float night = 0;                    // = 0     0 day .. 1 night
     Vec3 moonDirection = glm::normalize(Vec3(-0.35f, 0.45f, 1.f));  // towards the moon
+
+    // A lamp's light: an enabled point light publishes it every frame (the strongest when
+    // there are several). It fades to nothing at its range and lights what faces it.
+    struct Lamp {
+        Vec3 position{0};
+        Vec3 color{0};       // the light's colour times its intensity
+        float range = 0;     // metres
+        int64_t frame = -1;  // the frame it was published for: on any other, there is no lamp
+    };
+    Lamp lamp;
 
 private:
     std::unique_ptr<Material> skybox_;

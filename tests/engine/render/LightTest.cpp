@@ -61,3 +61,33 @@ TEST(Light, ALampShowsItsGlowOnlyWhileEnabled) {
     light->SetEnabled(false);
     EXPECT_FALSE(glow->activeSelf());
 }
+
+// A lamp hands its light to the frame it is enabled in, and only to that one: switched off, the
+// next frame has none. Of two lamps the stronger lights the scene.
+TEST(Light, ALampLightsOnlyTheFramesItIsEnabledIn) {
+    LightRig r;
+    auto lamp = [&](const char* name, Vec3 at, float intensity, float range) {
+        GameObject* go = r.e.CreateObject(name);
+        go->transform().SetPosition(at);
+        auto* light = go->AddComponent<Light>();
+        light->type = LightType::Point;
+        light->color = Color(1, 0.5f, 0.25f, 1);
+        light->intensity = intensity;
+        light->range = range;
+        return light;
+    };
+    Light* weak = lamp("Weak", Vec3(5, 0, 0), 1, 4);
+    Light* strong = lamp("Strong", Vec3(0, 2, 3), 2, 9);
+    test::Frames(r.e, 1);
+    const RenderSettings::Lamp& lit = r.settings().lamp;
+    EXPECT_EQ(lit.frame, r.e.time().frameCount);
+    EXPECT_EQ(lit.position, Vec3(0, 2, 3));
+    EXPECT_EQ(lit.color, Vec3(2, 1, 0.5f));
+    EXPECT_FLOAT_EQ(lit.range, 9);
+    strong->SetEnabled(false);
+    test::Frames(r.e, 1);
+    EXPECT_EQ(lit.position, Vec3(5, 0, 0)) << "the other lamp lights on";
+    weak->SetEnabled(false);
+    test::Frames(r.e, 1);
+    EXPECT_NE(lit.frame, r.e.time().frameCount) << "no lamp is on";
+}

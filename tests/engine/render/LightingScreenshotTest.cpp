@@ -27,9 +27,13 @@ WindowShot TakeFixture(const std::string& fixture, const test::TempDir& dir) {
 }
 
 WindowShot TakeLighting(const test::TempDir& dir) { return TakeFixture("lighting", dir); }
+WindowShot TakeLamp(const test::TempDir& dir) { return TakeFixture("lamp", dir); }
 
-class LightingScreenshot : public test::SharedWindowShot<TakeLighting, true> {
+// A fixture's window, seen through the fixtures' camera.
+template <WindowShot (*Take)(const test::TempDir&)>
+class FixtureScreenshot : public test::SharedWindowShot<Take, true> {
 protected:
+    using Shared = test::SharedWindowShot<Take, true>;
     // Where a world point shows in the window (top left origin), through the fixture's camera:
     // at (0, 3, -6), pitched 15 degrees down, 60 degrees high.
     static glm::ivec2 Pixel(Vec3 world) {
@@ -44,11 +48,15 @@ protected:
         double sum = 0;
         for (int y = at.y - 4; y <= at.y + 4; ++y)
             for (int x = at.x - 4; x <= at.x + 4; ++x) {
-                Rgb c = shot().at(x, y);
+                Rgb c = Shared::shot().at(x, y);
                 sum += c.r + c.g + c.b;
             }
         return sum / (81 * 3);
     }
+};
+
+class LightingScreenshot : public FixtureScreenshot<TakeLighting> {
+protected:
     static Vec3 Mean(glm::ivec2 at) {
         Vec3 sum(0);
         for (int y = at.y - 2; y <= at.y + 2; ++y)
@@ -150,6 +158,19 @@ TEST_F(SunsetScreenshot, SkyChangesSmoothlyAcrossItsCells) {
             }
         }
     EXPECT_LE(largest, 3) << "a step of " << largest << " at " << where.x << ", " << where.y;
+}
+
+// At night a lamp 1.5 m over the track at (2, 1, 4), reaching 4 m: the track under it is lit
+// warm, the same spot on the other side is not, and past its reach the two sides match again.
+using LampScreenshot = FixtureScreenshot<TakeLamp>;
+
+TEST_F(LampScreenshot, ALampLightsThePoolUnderItAndNothingPastItsReach) {
+    const double under = Brightness(Pixel(Vec3(2, -0.5f, 4))), across = Brightness(Pixel(Vec3(-2, -0.5f, 4)));
+    EXPECT_GT(under, across + 40) << "under the lamp " << under << ", across the track " << across;
+    const Rgb pool = shot().at(Pixel(Vec3(2, -0.5f, 4)).x, Pixel(Vec3(2, -0.5f, 4)).y);
+    EXPECT_GT(pool.r, pool.b) << "the lamp's light is warm";
+    const double farNear = Brightness(Pixel(Vec3(2, -0.5f, 12))), farAcross = Brightness(Pixel(Vec3(-2, -0.5f, 12)));
+    EXPECT_NEAR(farNear, farAcross, 2) << "past the lamp's reach";
 }
 
 } // namespace

@@ -129,6 +129,27 @@ TEST(ReachGroups, CoarseInstancesFollowTheFullOnesOfTheirReach) {
     EXPECT_EQ(DepthsOf(groups.instances()), (std::vector<float>{5, 30, 42.5f, 100}));
 }
 
+// Only what lies within a lamp's range pays for its light: those instances are drawn apart,
+// first, whatever else their reach; one touching the range's edge with its bounds is in.
+TEST(ReachGroups, InstancesInALampsRangeGroupApartAndFirst) {
+    ReachGroups::Limits limits = Limits();
+    limits.lampPosition = Vec3(0, 0, 20);
+    limits.lampRange = 6;
+    const std::vector<InstanceData> instances{At(5), At(24), At(100), At(26.5f), At(12)};
+    ReachGroups groups;
+    groups.Split(instances, kUnitSphere, limits);
+    const auto g = groups.groups();
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_EQ(g[0].reach, (ReachGroups::Reach{true, false, false, true}));
+    EXPECT_EQ(g[0].count, 2u);
+    EXPECT_EQ(g[1].reach, (ReachGroups::Reach{true, false, false, false}));
+    EXPECT_EQ(g[2].reach, (ReachGroups::Reach{false, true, false, false}));
+    EXPECT_EQ(DepthsOf(groups.instances()), (std::vector<float>{24, 26.5f, 5, 12, 100}));
+    limits.lampRange = 0;
+    groups.Split(instances, kUnitSphere, limits);
+    for (const ReachGroups::Group& group : groups.groups()) EXPECT_FALSE(group.reach.lamp) << "no lamp, no lamp's light";
+}
+
 TEST(ReachGroups, ASecondSplitForgetsTheFirst) {
     ReachGroups groups;
     const std::vector<InstanceData> mixed{At(5), At(100)};
