@@ -5,6 +5,7 @@
 namespace app {
 
 bool DesktopLife::Apply(AppLife life, rc::Engine& engine) {
+    if (measured_) return false;
     if (life == AppLife::Background && !paused_) {
         paused_ = true;
         engine.SetApplicationFocus(false);

@@ -219,7 +219,7 @@ int RunDesktop(const RunOptions& options) {
     const int frameLimit = capture ? std::max(options.frames, 1) : options.framesGiven ? options.frames : -1;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::vector<double> frameMs;
-    DesktopLife life;
+    DesktopLife life(frameLimit >= 0);
     bool quit = false;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!quit && (showingFault || !engine.quitRequested()) && (frameLimit < 0 || static_cast<int>(frameMs.size()) < frameLimit)) {

@@ -261,5 +261,17 @@ TEST(DesktopLifeState, BackgroundPausesOnceAndForegroundResumesOnce) {
     EXPECT_EQ(rec->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
 
+// A window given a number of frames (a benchmark) plays them all, focused or not.
+TEST(DesktopLifeState, AMeasuredRunPlaysOnWhenAnotherWindowTakesTheFocus) {
+    rc::Log log;
+    rc::Engine engine(rc::test::CapturingConfig(log));
+    auto* rec = engine.CreateObject("Recorder")->AddComponent<LifeRecorder>();
+    rc::test::Frames(engine, 1);
+    DesktopLife life(true);
+    EXPECT_FALSE(life.Apply(AppLife::Background, engine));
+    EXPECT_FALSE(life.paused());
+    EXPECT_TRUE(rec->seen.empty());
+}
+
 } // namespace
 } // namespace app
