@@ -269,10 +269,10 @@ def pause_lighting_row():
     """The lighting setting, where a paused player finds it: real time (day or night by the
     clock) or always night; exactly one of the two is on."""
     return {"name": "LightingRow", "components": [rect((0, 0.42), (1, 0.51))], "children": [
-        skin_toggle("RealTimeToggle", PAUSE_LIGHTING + "/RealTimeToggle", "Real time", (0.27, 0.5), "Sprites/IconSun", LIGHTING, "RealTimeMode",
-                    on=True, size=(420, 110)),
-        skin_toggle("NightToggle", PAUSE_LIGHTING + "/NightToggle", "Night", (0.73, 0.5), "Sprites/IconMoon", LIGHTING, "Nightmode",
-                    size=(420, 110))]}
+        skin_toggle("RealTimeToggle", PAUSE_LIGHTING + "/RealTimeToggle", "Real time", (0.265, 0.5), "Sprites/IconSun", LIGHTING, "RealTimeMode",
+                    on=True, size=(380, 110)),
+        skin_toggle("NightToggle", PAUSE_LIGHTING + "/NightToggle", "Night", (0.735, 0.5), "Sprites/IconMoon", LIGHTING, "Nightmode",
+                    size=(380, 110))]}
 
 
 def lighting_resources():

@@ -150,12 +150,26 @@ def icon_button(name, icon, at, target, operation, base="Sprites/ButtonRound", s
                                                          sprite_image(icon, raycast=False)]}]}
 
 
+REFERENCE = (1080, 1920)  # the screen the canvases are laid out for (Canvas.referenceResolution)
+
+
+def phone_box(box):
+    """A rectangle given as fractions of the phone's screen, made a fixed size in the UI's units
+    about the same point: a card keeps the phone's shape in a landscape or square window, where
+    fractions of the window would stretch it and pull its rows apart."""
+    (x0, y0), (x1, y1) = box
+    centre = ((x0 + x1) / 2, (y0 + y1) / 2)
+    half = (round((x1 - x0) * REFERENCE[0] / 2, 2), round((y1 - y0) * REFERENCE[1] / 2, 2))
+    return rect(centre, centre, (-half[0], -half[1]), half)
+
+
 def skin_card(name, title, children, active=True, box=((0.08, 0.27), (0.92, 0.73))):
     """A dimmed full-screen panel holding a cream card ("Card") with a title ribbon ("Title" is
-    its text) straddling the card's top edge."""
+    its text) straddling the card's top edge. The card is `box` of the phone's screen, and keeps
+    that size in the UI's units at any window shape."""
     ribbon = {"name": "Ribbon", "components": [rect((0.5, 1), (0.5, 1), (-380, -70), (380, 100)), sprite_image("Sprites/Header", raycast=False)]}
     heading = [ribbon] + caption("Title", title, (700, 130), 76, (0, 37), anchor=(0.5, 1))
-    card_obj = {"name": "Card", "components": [rect(*box), sprite_image("Sprites/Panel")], "children": children + heading}
+    card_obj = {"name": "Card", "components": [phone_box(box), sprite_image("Sprites/Panel")], "children": children + heading}
     return full(name, [card_obj], DIM, active)
 
 
