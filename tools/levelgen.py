@@ -524,11 +524,13 @@ def spark():
 
 
 def firework():
-    """One burst of the win's fireworks: a sphere of coloured streaks that droop and fade."""
+    """One burst of the win's fireworks: a sphere of coloured streaks that droop and fade. Drawn
+    over what lies behind rather than added to it: added to a pale day sky or the white finish
+    floor, every colour came out white."""
     shell = {"type": "ParticleSystem", "fields": {
-        "playOnAwake": False, "loop": False, "duration": 0.1, "startLifetime": 1.3, "startSpeed": 3.5, "startSize": 0.1, "seed": 31,
+        "playOnAwake": False, "loop": False, "duration": 0.1, "startLifetime": 1.3, "startSpeed": 3.5, "startSize": 0.14, "seed": 31,
         "rateOverTime": 0, "burstCount": 70, "maxParticles": 70, "shapeAngle": 180, "gravityModifier": 0.25,
-        "additive": True, "velocityStretch": 0.6, "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1],
+        "additive": False, "velocityStretch": 0.6, "colorOverLifetime": True, "lifetimeStartColor": [1, 1, 1, 1],
         "lifetimeEndColor": [1, 1, 1, 0], "sizeOverLifetime": {"keys": [[0, 1], [1, 0.4]]}}}
     return {"name": "Firework", "components": [shell]}
 

@@ -353,7 +353,9 @@ def pickup_text():
 def with_effects(doc):
     """The show over the finish at the win, and the ball's trail in the air (its emitter
     seeded on its own, so the engine's random sequence, which draws the template, is kept)."""
-    doc["objects"].append({"name": "Fireworks", "components": [{"type": "WinFireworks", "fields": {"firework": "Effects/Firework"}}]})
+    # Deep colours, which read against the day's pale sky as well as the night's.
+    colors = [[0.95, 0.2, 0.2, 1], [1, 0.7, 0.05, 1], [0.1, 0.55, 1, 1], [0.25, 0.8, 0.2, 1], [0.85, 0.25, 0.85, 1]]
+    doc["objects"].append({"name": "Fireworks", "components": [{"type": "WinFireworks", "fields": {"firework": "Effects/Firework", "colors": colors}}]})
     player = next(o for o in doc["objects"] if o["name"] == "Player")
     ball = next(c for c in player["components"] if c["type"] == "PlayerContrtoller")
     ball["fields"]["fireworks"] = "Fireworks"

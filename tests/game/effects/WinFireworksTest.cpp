@@ -107,7 +107,7 @@ TEST(WinFireworks, BurstsGoOffBeyondTheBallAsTheCameraLooks) {
     EXPECT_NEAR(second.x, 12, s.fireworks->spread + 0.01f);
 }
 
-TEST(WinFireworks, ShellsGlowInTheirColourAndGo) {
+TEST(WinFireworks, ShellsShowInTheirColourAndGo) {
     Show s;
     s.ball->transform().SetPosition({0, 0, 80});
     s.fireworks->Launch(s.ball->transform());
@@ -116,7 +116,7 @@ TEST(WinFireworks, ShellsGlowInTheirColourAndGo) {
     auto* ps = shell->GetComponent<ParticleSystem>();
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->startColor, s.fireworks->colors[0]);
-    EXPECT_TRUE(ps->additive);
+    EXPECT_FALSE(ps->additive) << "added to a pale day sky, every colour comes out white";
     EXPECT_GT(ps->particleCount(), 30);
     EXPECT_GT(shell->transform().position().y, 1.f);
     test::Frames(s.e, 60 * 5);
