@@ -32,7 +32,8 @@ COLORS = {
     "slider": [0.95, 0.55, 0.15, 1], "piston": [0.55, 0.3, 0.75, 1], "cannon": [0.22, 0.24, 0.28, 1], "shot": [0.1, 0.1, 0.12, 1],
     "ghost": [0.92, 0.95, 1.0, 1], "cloud": [1.0, 1.0, 1.0, 1], "pole": [0.85, 0.85, 0.8, 1], "rail": [0.85, 0.85, 0.8, 1], "flag": [0.95, 0.2, 0.3, 1],
     "board": [0.2, 0.45, 0.9, 1], "mill": [0.8, 0.78, 0.72, 1], "blade": [0.95, 0.95, 0.95, 1], "toy": [0.98, 0.8, 0.2, 1],
-    "moon": [0.95, 0.9, 0.6, 1], "tower": [0.5, 0.5, 0.55, 1],
+    "moon": [0.95, 0.9, 0.6, 1], "tower": [0.5, 0.5, 0.55, 1], "tyre": [0.12, 0.12, 0.13, 1], "headlight": [1.0, 0.95, 0.7, 1], "window": [0.25, 0.36, 0.52, 1], "rearlight": [1.0, 0.72, 0.15, 1],
+    "fuse": [0.85, 0.75, 0.55, 1],
 }
 LINEAR = {"keys": [[0, 0], [1, 1]]}
 START_BEHIND = 2.5  # metres more of start platform, reaching under the first view's lower edge
@@ -112,6 +113,50 @@ def sphere(name, pos, radius, tag=None, trigger=False, body=None, extra=None, sh
     if tag:
         o["tag"] = tag
     return o
+
+
+CAR_SIZE = (1.2, 1.0, 2.2)
+
+
+def part(name, mesh, shade, at, size, rot=(0, 0, 0), parent=(1, 1, 1)):
+    """A piece of a prop's look, to be seen, not touched: `at` and `size` in metres from the
+    prop's middle, undone from the prop's own scale (`parent`) so the piece keeps its shape. A
+    turned piece is turned a quarter at a time, so the scale still runs along the prop's axes."""
+    local = [round(a / p, 4) for a, p in zip(at, parent)]
+    axes = size
+    if rot[2] % 180 == 90:  # the piece's own y now runs along the prop's x
+        axes = (size[1], size[0], size[2])
+    scale = [round(s / p, 4) for s, p in zip(axes, parent)]
+    if rot[2] % 180 == 90:
+        scale = [scale[1], scale[0], scale[2]]
+    return {"name": name, "transform": {"position": local, "rotation": list(rot), "scale": scale}, "components": [look(mesh, shade)]}
+
+
+def car_parts():
+    """A toy car: a low body, a cabin with its windows, four wheels, headlights and, where a
+    player coming up behind sees them, rear lights over a bumper."""
+    w, h, l = CAR_SIZE
+    bottom = -h / 2
+    parts = [part("Body", "box", "car", (0, bottom + 0.45, 0), (w, 0.5, l), parent=CAR_SIZE),
+             part("Cabin", "box", "car", (0, bottom + 0.85, -0.15), (w * 0.82, 0.35, l * 0.5), parent=CAR_SIZE),
+             part("Windows", "box", "window", (0, bottom + 0.86, -0.15), (w * 0.86, 0.24, l * 0.53), parent=CAR_SIZE)]
+    for side in (-1, 1):
+        for end in (-1, 1):
+            parts.append(part(f"Wheel{len(parts)}", "cylinder", "tyre", (side * (w / 2 - 0.05), bottom + 0.25, end * l * 0.3), (0.5, 0.18, 0.5),
+                              rot=(0, 0, 90), parent=CAR_SIZE))
+        parts.append(part(f"Lamp{side + 1}", "box", "headlight", (side * w * 0.3, bottom + 0.5, l / 2), (0.22, 0.12, 0.04), parent=CAR_SIZE))
+        parts.append(part(f"RearLamp{side + 1}", "box", "rearlight", (side * w * 0.32, bottom + 0.55, -l / 2), (0.24, 0.12, 0.04), parent=CAR_SIZE))
+    parts.append(part("Bumper", "box", "tyre", (0, bottom + 0.28, -l / 2), (w * 1.02, 0.12, 0.08), parent=CAR_SIZE))
+    return parts
+
+
+def bomb_fuse():
+    """A bomb's cap and fuse, with a spark at its end: a black ball alone does not read as one."""
+    size = (1.0, 1.0, 1.0)  # the bomb's own scale is its diameter: 1
+    return [part("Cap", "cylinder", "cannon", (0, 0.5, 0), (0.3, 0.12, 0.3), parent=size),
+            part("Fuse", "cylinder", "fuse", (0.06, 0.66, 0), (0.06, 0.22, 0.06), rot=(0, 0, -20), parent=size),
+            {"name": "Spark", "transform": {"position": [0.1, 0.78, 0], "scale": [0.12, 0.12, 0.12]},
+             "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "material": "Materials/LampGlow", "castShadows": False}}]}]
 
 
 class Course:
@@ -230,11 +275,13 @@ class Course:
         self.z += 8
 
     def bomb(self):
-        self.parts.append(sphere(self.uid("Bomb"), (self.rng.choice([-2, 2]), self.y + 0.5, self.z + 4), 0.5, "bomb", shown="bomb"))
+        bomb = sphere(self.uid("Bomb"), (self.rng.choice([-2, 2]), self.y + 0.5, self.z + 4), 0.5, "bomb", shown="bomb")
+        bomb["children"] = bomb_fuse()
+        self.parts.append(bomb)
 
     def car(self):
-        self.parts.append(box(self.uid("Car"), (self.rng.choice([-1.8, 1.8]), self.y + 0.5, self.z + 5), (1.2, 1.0, 2.2), "car",
-                              body={"mass": 3}, shown="car"))
+        self.parts.append(box(self.uid("Car"), (self.rng.choice([-1.8, 1.8]), self.y + 0.5, self.z + 5), CAR_SIZE, "car",
+                              body={"mass": 3}, children=car_parts()))
 
     def other_ball(self):
         self.parts.append(sphere(self.uid("BeachBall"), (0, self.y + 0.6, self.z + 4), 0.6, "myball", body={"mass": 0.5}, shown="beachball"))
