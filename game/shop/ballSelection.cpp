@@ -1,5 +1,6 @@
 #include "game/shop/ballSelection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,7 @@ constexpr float kStartSpeed = 10;      // units per frame of the glide to the ch
 constexpr float kMessageSeconds = 0.75f;
 constexpr float kLoadDelaySeconds = 5;
 constexpr int kNewBallIndex = 6;
+constexpr float kNeighbourSize = 0.6f;  // of a ball a slot or more away from the stage
 
 void Show(const rc::Ref<rc::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -48,7 +50,19 @@ void ballSelection::Start() {
     CheckBuyButton();
     Show(noMoreCoins, false);
     ShowCoins();
+    sizes_.clear();
+    for (size_t i = 0; i < balls.size(); ++i) sizes_.push_back(Ball(i) ? Ball(i)->transform().localScale() : rc::Vec3(1));
     ShowPurchasedBall();
+}
+
+void ballSelection::LateUpdate() { FocusRow(); }
+
+void ballSelection::FocusRow() {
+    for (size_t i = 0; i < balls.size() && i < sizes_.size(); ++i)
+        if (rc::GameObject* b = Ball(i)) {
+            const float slots = std::min(std::abs(b->transform().localPosition().z) / kSpacing, 1.f);
+            b->transform().SetLocalScale(sizes_[i] * (1 - (1 - kNeighbourSize) * slots));
+        }
 }
 
 // A hand-edited or damaged save is only read around, never rewritten: the values stay as found.

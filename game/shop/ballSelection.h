@@ -41,6 +41,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The ball on the stage at full size, its neighbours smaller, scaled by their distance
+    // from it, so a wide window showing them whole still shows which ball is offered.
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -72,8 +75,10 @@ private:
     void FireCoinShortAnimations();
     void ShowCoins();
     rc::GameObject* Ball(size_t i) const;
+    void FocusRow();
 
     std::vector<rc::Vec3> targets_;  // where each ball ends the move under way
+    std::vector<rc::Vec3> sizes_;    // each ball's own scale, as the scene gives it
     Move moving_ = Move::None;
     rc::RoutineId slide_ = 0;
     int shownCoins_ = 0;

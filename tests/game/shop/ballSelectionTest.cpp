@@ -123,6 +123,24 @@ TEST(Shop, TheStartGlideEndsOnTheChosenBall) {
     EXPECT_TRUE(ShopRig::Shown(r.play));
 }
 
+// The ball on offer stands out at its own size; every other ball is smaller, so a wide window
+// that shows the neighbours whole still shows which one the price belongs to. A move hands the
+// size over, and half way between two slots a ball is half way between the two sizes.
+TEST(Shop, TheBallOnOfferIsFullSizeAndTheOthersSmaller) {
+    ShopRig r({}, 0.25f);
+    auto size = [&](int i) { return r.balls[static_cast<size_t>(i)]->transform().localScale().x; };
+    EXPECT_FLOAT_EQ(size(0), 1);
+    for (int i = 1; i < game::BallCatalog::kCount; ++i) EXPECT_LT(size(i), 0.75f) << i;
+    r.shop->rightBtn();
+    for (int f = 0; f < 6; ++f) rc::test::Frames(r.e, 1);  // 1.5 of the 3 units
+    EXPECT_GT(size(0), size(2));
+    EXPECT_LT(size(0), 1);
+    EXPECT_NEAR(size(0), size(1), 0.1f) << "half way over";
+    r.Settle();
+    EXPECT_FLOAT_EQ(size(1), 1);
+    EXPECT_LT(size(0), 0.75f);
+}
+
 // Arriving at the coming-soon ball from either side hides every play and buy control.
 TEST(Shop, TheComingSoonBallShowsItsOverlayAfterLeftAndRightMoves) {
     ShopRig r([](game::Prefs& p) { Seed(p, 1000000); });
