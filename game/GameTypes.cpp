@@ -29,6 +29,7 @@
 #include "game/progress/InternetAvailabilityCheck.h"
 #include "game/progress/MainMenuScript.h"
 #include "game/progress/RateShareMore.h"
+#include "game/play/LivesCounter.h"
 #include "game/play/PrototypeTypes.h"
 #include "game/scenery/SceneryTypes.h"
 #include "game/sound/NewVolumerControllers.h"
@@ -47,6 +48,7 @@ namespace game {
 
 void RegisterGameTypes(rc::TypeRegistry& types) {
     GameManager::Register(types);
+    LivesCounter::Register(types);
     LevelReference::Register(types);
     NewVolumerControllers::Register(types);
     VolumerControllers::Register(types);

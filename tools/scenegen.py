@@ -28,19 +28,29 @@ def hud():
         picture("LevelRibbon", "Sprites/Header", (0.5, 0.953), (430, 150)),
         picture("CoinsPill", "Sprites/PanelDark", (0.155, 0.955), (290, 112)),
         picture("TotalCoinsPill", "Sprites/PanelDark", (0.135, 0.903), (250, 80)),
+        # The lives left, under the coins: a fall that costs the last one is not a surprise.
+        picture("LivesPill", "Sprites/PanelDark", (0.1, 0.857), (170, 76)),
         picture("CoinsIcon", "Sprites/Coin", (0.068, 0.956), (88, 88)),
         picture("TotalCoinsIcon", "Sprites/Coin", (0.06, 0.903), (58, 58)),
+        picture("LivesIcon", "Sprites/Heart", (0.055, 0.857), (56, 56)),
         # Pausing stops the hop of a coin just caught (its level is hidden), so the pause also
         # takes the caught coins away instead of leaving them in the air.
         icon_button("PauseButton", "Sprites/IconPause", (0.9, 0.955), "Canvas", "PauseBtn", size=150, also=[("Player", "DestroyCoinOnPause")]),
         bold(label("LevelNumber", "Level: 1", (0.5, 0.957), (360, 110), font=58)),
         bold(label("CoinsText", "0", (0.218, 0.956), (200, 110), 60, COIN_TEXT, "MiddleLeft")),
         bold(label("TotalCoinsText", "0", (0.19, 0.903), (180, 80), 44, COIN_TEXT, "MiddleLeft")),
+        lives_label(),
         {"name": "CheckpointBanner", "active": False, "components": [rect((0.5, 0.8), (0.5, 0.8), (-360, -85), (360, 85)),
                                                                      sprite_image("Sprites/Header", raycast=False),
                                                                      {"type": "Animator", "fields": {"controller": "Anims/CheckpointBannerPop"}}],
          "children": caption("Label", "Checkpoint!", (660, 140), 64, (0, 8))},
     ])
+
+
+def lives_label():
+    text = bold(label("LivesText", "3", (0.135, 0.857), (110, 76), 44, (1, 1, 1, 1), "MiddleLeft"))
+    text["components"].append({"type": "LivesCounter", "fields": {"label": "Canvas/GamePlay/LivesText"}})
+    return text
 
 
 # The reward offers of the win and lose cards: wide enough that the longer caption ("Watch:

@@ -213,6 +213,33 @@ def coin():
     return img, None
 
 
+def heart_shape(cx, cy, size):
+    """The classic heart curve as one polygon, `size` pixels across."""
+    k = size / 34
+    points = []
+    for i in range(72):
+        t = 2 * math.pi * i / 72
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        points.append((cx + x * k, cy - y * k))
+    return polygon(points)
+
+
+def heart():
+    """A life: a glossy red heart, drawn as the coin is, to sit beside it in the HUD."""
+    img = Image(128, 128)
+    top, base, rim = TONES["red"]
+    shape = heart_shape(64, 60, 112)
+    img.fill(shape.moved(0, 5).grow(1), solid(SHADOW), soft=4)
+    img.fill(shape, vgradient(12, 112, base, rim))
+    inner = heart_shape(64, 58, 96)
+    img.fill(inner, vgradient(18, 104, top, base))
+    gloss = union(circle(42, 40, 13), circle(76, 36, 6))
+    img.fill(gloss, vgradient(26, 54, (1, 1, 1, 0.6), (1, 1, 1, 0.1)), clip=inner)
+    img.fill(shape.outline(2.5), solid(rgba(INK, 0.3)))
+    return img, None
+
+
 def coin_side(img, cx, cy, rx, ry, thick):
     """One coin lying flat: its edge band, then its top face."""
     top, base, rim = TONES["gold"]
@@ -388,6 +415,7 @@ SPRITES = {
     "Dim": dim,
     **{name: icon(fn) for name, fn in glyphs.ICONS.items()},
     "Coin": coin,
+    "Heart": heart,
     "CoinStack": coin_stack,
     "Treasure": treasure,
     "Gift": gift,
