@@ -116,6 +116,12 @@ def sphere(name, pos, radius, tag=None, trigger=False, body=None, extra=None, sh
 
 
 CAR_SIZE = (1.2, 1.0, 2.2)
+COIN_SIZE = (0.8, 0.8, 0.2)
+
+
+def coin_face():
+    """The coin's face inside its rim (the ring): a ring alone reads as a hoop, not a coin."""
+    return part("Face", "cylinder", "coin", (0, 0, 0), (0.52, 0.03, 0.52), rot=(90, 0, 0), parent=COIN_SIZE)
 
 
 def part(name, mesh, shade, at, size, rot=(0, 0, 0), parent=(1, 1, 1)):
@@ -123,12 +129,14 @@ def part(name, mesh, shade, at, size, rot=(0, 0, 0), parent=(1, 1, 1)):
     prop's middle, undone from the prop's own scale (`parent`) so the piece keeps its shape. A
     turned piece is turned a quarter at a time, so the scale still runs along the prop's axes."""
     local = [round(a / p, 4) for a, p in zip(at, parent)]
-    axes = size
-    if rot[2] % 180 == 90:  # the piece's own y now runs along the prop's x
-        axes = (size[1], size[0], size[2])
+    # A quarter turn about z lays the piece's own y along the prop's x; about x, along its z.
+    swap = (0, 1) if rot[2] % 180 == 90 else (1, 2) if rot[0] % 180 == 90 else None
+    axes = list(size)
+    if swap:
+        axes[swap[0]], axes[swap[1]] = axes[swap[1]], axes[swap[0]]
     scale = [round(s / p, 4) for s, p in zip(axes, parent)]
-    if rot[2] % 180 == 90:
-        scale = [scale[1], scale[0], scale[2]]
+    if swap:
+        scale[swap[0]], scale[swap[1]] = scale[swap[1]], scale[swap[0]]
     return {"name": name, "transform": {"position": local, "rotation": list(rot), "scale": scale}, "components": [look(mesh, shade)]}
 
 
@@ -211,8 +219,8 @@ class Course:
     def coins(self, n, spacing=2.0):
         for i in range(n):
             x = self.rng.choice([-1.5, 0, 1.5])
-            self.parts.append(box(self.uid("Coin"), (x, self.y + 0.8, self.z + 1 + i * spacing), (0.8, 0.8, 0.2), "PickUp", trigger=True,
-                                  extra=[look("torus", "coin")] + coin_shine(self.count["Coin"])))
+            self.parts.append(box(self.uid("Coin"), (x, self.y + 0.8, self.z + 1 + i * spacing), COIN_SIZE, "PickUp", trigger=True,
+                                  extra=[look("torus", "coin")] + coin_shine(self.count["Coin"]), children=[coin_face()]))
 
     def props(self, tag, n, size=(0.8, 0.8, 0.8), body=None, extra=None, shade="crate"):
         for _ in range(n):
