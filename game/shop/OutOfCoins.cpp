@@ -29,6 +29,30 @@ void OutOfCoins::Say(const std::string& title, const std::string& description, c
     if (TitleText) TitleText->text = title;
     if (DescriptionText) DescriptionText->text = description;
     if (BtnText) BtnText->text = button;
+    ShowCaption(button);
+}
+
+void OutOfCoins::ShowCaption(const std::string& button) {
+    if (!BtnShown) return;
+    std::string shown;
+    std::string_view rest = button;
+    while (true) {
+        const size_t br = rest.find('\n');
+        std::string_view line = rest.substr(0, br);
+        const size_t first = line.find_first_not_of(' ');
+        if (first != std::string_view::npos) shown.append(line.substr(first, line.find_last_not_of(' ') - first + 1));
+        if (br == std::string_view::npos) break;
+        shown.push_back('\n');
+        rest = rest.substr(br + 1);
+    }
+    BtnShown->text = shown;
+}
+
+void OutOfCoins::PlaceCaption() {
+    if (!Caption) return;
+    const bool mark = kVideoSprite < AddSprite.size() && AddSprite[kVideoSprite] && AddSprite[kVideoSprite]->activeSelf();
+    const float x = mark ? captionBesideMark : 0.5f;
+    Caption->anchorMin.x = Caption->anchorMax.x = x;
 }
 
 void OutOfCoins::UpdatePanel() {
@@ -37,6 +61,7 @@ void OutOfCoins::UpdatePanel() {
         Scenerio = kBundle;
         Say(Title(1), "YOU NEDD MORE COINS TO BUY THIS BALL", "BUY NOW");
         AddSprites(false);
+        PlaceCaption();
         return;
     }
     if (Icon) Icon->sprite = ballSprite;
@@ -50,6 +75,7 @@ void OutOfCoins::UpdatePanel() {
     Say(Title(0), description, button);
     AddSprites(true);
     if (free && kVideoSprite < AddSprite.size() && AddSprite[kVideoSprite]) AddSprite[kVideoSprite]->SetActive(false);
+    PlaceCaption();
 }
 
 // Grants once per offer: a second call, or one while another offer is shown, adds nothing.
@@ -62,6 +88,7 @@ void OutOfCoins::RewardOnUserActivity() {
     if (kGrantedSprite < AddSprite.size() && AddSprite[kGrantedSprite]) AddSprite[kGrantedSprite]->SetActive(true);
     // The button now only closes the panel: the advert mark on it would promise another video.
     if (kVideoSprite < AddSprite.size() && AddSprite[kVideoSprite]) AddSprite[kVideoSprite]->SetActive(false);
+    PlaceCaption();
 }
 
 void OutOfCoins::TransactionDone() {
@@ -116,6 +143,9 @@ void OutOfCoins::Register(rc::TypeRegistry& types) {
         .Field("AddSprite", &OutOfCoins::AddSprite)
         .Field("ClickButton", &OutOfCoins::ClickButton)
         .Field("advertOffer", &OutOfCoins::advertOffer)
+        .Field("BtnShown", &OutOfCoins::BtnShown)
+        .Field("Caption", &OutOfCoins::Caption)
+        .Field("captionBesideMark", &OutOfCoins::captionBesideMark, rc::FieldRange::Between(0, 1))
         .Check([](OutOfCoins& panel, rc::FieldSink& sink, const std::string& path) {
             if (panel.Titles.size() != kTitleCount) sink.Fail(path + "/fields/Titles", "expected 3 titles: advert offer, bundle offer, granted");
         })

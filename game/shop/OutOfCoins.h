@@ -28,6 +28,13 @@ public:
     rc::Ref<rc::Button> ClickButton;            // the panel's main button
     rc::Ref<RewardedOffer> advertOffer;         // = none  the rewarded ad the advert offer is watched through; none: granted on the press
     std::string Scenerio;                       // "AD", "InAp", "DONE" or "NOSTORE"
+    // How the button's caption is drawn (neither set: BtnText alone shows it). BtnShown shows
+    // BtnText with the spaces at each line's ends trimmed, so its lines centre on each other;
+    // Caption, which holds it, sits at captionBesideMark (anchor x) while the video mark shows
+    // and in the button's middle once the mark is hidden.
+    rc::Ref<rc::Text> BtnShown;
+    rc::Ref<rc::RectTransform> Caption;
+    float captionBesideMark = 0.5f;             // = 0.5
 
     static constexpr std::string_view kAdvert = "AD";
     static constexpr std::string_view kBundle = "InAp";
@@ -52,6 +59,8 @@ public:
 private:
     const std::string& Title(size_t i) const;
     void Say(const std::string& title, const std::string& description, const std::string& button);
+    void ShowCaption(const std::string& button);
+    void PlaceCaption();
 };
 
 } // namespace game

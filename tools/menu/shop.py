@@ -89,14 +89,21 @@ def top_bar():
     return {"name": "TopBar", "components": [box(0.5, 0.955, 1080, 150)], "children": [close, coins, ribbon]}
 
 
+LOCK_SHIFT = 173
+
+
 def carousel_controls():
     arrow = [("LeftButton", "Sprites/IconArrowLeft", 0.09, "leftBtn"), ("RightButton", "Sprites/IconArrowRight", 0.91, "rightBtn")]
     out = [control(n, "Sprites/ButtonRound", (x, 0.6), (160, 160), [(SHOP, op)], [picture("Icon", icon, (0.5, 0.5), (96, 96))])
            for n, icon, x, op in arrow]
     out.append(picture("NewBall", "Sprites/BadgeNew", (0.74, 0.73), (240, 150), active=False))
-    out.append(picture("LockedBall", "Sprites/ButtonRound", (0.66, 0.5), (150, 150), active=False, children=[
+    lock = picture("LockedBall", "Sprites/ButtonRound", (0.5, 0.5), (150, 150), active=False, children=[
         picture("Lock", "Sprites/IconLock", (0.5, 0.5), (96, 96),
-                extra=[{"type": "Animator", "fields": {"controller": "Anims/ShopLock"}}])]))
+                extra=[{"type": "Animator", "fields": {"controller": "Anims/ShopLock"}}])])
+    # On the chosen ball's lower right, a fixed distance from the centre line, so in a wide
+    # window it stays on that ball rather than drifting to the next one.
+    lock["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (LOCK_SHIFT - 75, -75), (LOCK_SHIFT + 75, 75))
+    out.append(lock)
     out.append(picture("comingSoon", "Sprites/ComingSoon", (0.5, 0.6), (720, 240), active=False))
     return out
 
@@ -108,6 +115,12 @@ def no_more_coins():
 
 
 PRICE_INK = (0.38, 0.2, 0.02, 1)
+# In the 520-wide tag: the coin spans 56..152, the digits begin 24 further on.
+PRICE_DIGITS_AT = ((176 + 500) / 2 / 520, 0.5)
+PRICE_DIGITS_SIZE = (324, 120)
+# Just right of the tag (which ends 260 right of the centre), a 20-pixel gap between them: a
+# fixed distance from the screen's centre line, so the pair stays together in wide windows.
+PURCHASE_SHIFT = 260 + 20 + 75
 
 
 def owned_plate():
@@ -122,17 +135,21 @@ def owned_plate():
 
 def bottom_controls():
     # Dark digits: white ones vanish on the yellow tag.
+    # The digits start a clear gap after the coin: touching it, "4500" read as one blot.
     price = picture("PricePlate", "Sprites/PriceTag", (0.5, 0.31), (520, 150), children=[
-        picture("Coin", "Sprites/Coin", (0.22, 0.5), (96, 96)),
-        bold(label("Price", "0", (0.6, 0.5), (300, 120), 68, PRICE_INK, align="MiddleLeft"))])
+        picture("Coin", "Sprites/Coin", (0.2, 0.5), (96, 96)),
+        bold(label("Price", "0", PRICE_DIGITS_AT, PRICE_DIGITS_SIZE, 68, PRICE_INK, align="MiddleLeft"))])
     play = control("PlayButton", "Sprites/ButtonGreen", (0.5, 0.16), (620, 180), [(SHOP, "Play")],
                    [picture("Icon", "Sprites/IconPlay", (0.2, 0.5), (100, 100)), caption("Label", "PLAY", (0.58, 0.5), (380, 140), 76),
                     owned_plate()])
     unlock = control("UnlockButton", "Sprites/ButtonOrange", (0.5, 0.16), (620, 180), [(SHOP, "BuyBall")],
                      [picture("Icon", "Sprites/Coin", (0.2, 0.5), (100, 100)), caption("Label", "BUY", (0.58, 0.5), (380, 140), 76)],
                      active=False)
-    purchase = control("purchaseButton", "Sprites/ButtonRoundGreen", (0.85, 0.31), (150, 150), [(SHOP, "BuyBall")],
-                       [picture("Icon", "Sprites/IconCheck", (0.5, 0.5), (90, 90))], active=False)
+    # Beside the tag, the action it offers: buy (the shop's bag on the orange of the BUY
+    # control), not a green tick, which read as "done" before anything was bought.
+    purchase = control("purchaseButton", "Sprites/ButtonRoundOrange", (0.5, 0.31), (150, 150), [(SHOP, "BuyBall")],
+                       [picture("Icon", "Sprites/IconShop", (0.5, 0.53), (88, 88))], active=False)
+    purchase["components"][0] = rect((0.5, 0.31), (0.5, 0.31), (PURCHASE_SHIFT - 75, -75), (PURCHASE_SHIFT + 75, 75))
     return [price, play, unlock, purchase]
 
 
@@ -151,6 +168,17 @@ def advert_offer(grant):
                                                 "status": NO_COINS + "/Card/AdStatus"}}
 
 
+CAPTION_BESIDE_MARK = 0.6   # the caption's centre while the video mark sits at the button's left
+
+
+def offer_caption():
+    """The button's caption: the offer's text (Label, kept but not drawn, as the panel writes it)
+    drawn by Shown with the spaces at its line ends trimmed, so "WATCH" and the coins line up."""
+    hidden = bold(label("Label", "", (0.5, 0.5), (380, 170), 56, (1, 1, 1, 0)))
+    shown = bold(label("Shown", "", (0.5, 0.5), (380, 170), 56))
+    return {"name": "Caption", "components": [box(CAPTION_BESIDE_MARK, 0.5, 380, 170)], "children": [hidden, shown]}
+
+
 def no_coins():
     panel = NO_COINS + "/Card"
     grant = panel + "/ClickButton"
@@ -161,8 +189,7 @@ def no_coins():
         picture("OfferIcon", "Sprites/CoinStack", (0.8, 0.56), (170, 170)),
         label("Description", "", (0.5, 0.38), (880, 200), 34, (0.25, 0.2, 0.35, 1)),
         control("ClickButton", "Sprites/ButtonGreen", (0.5, 0.14), (560, 190), [(NO_COINS, "ClickOffer")], [
-            picture("Video", "Sprites/IconVideo", (0.18, 0.5), (96, 96)),
-            bold(label("Label", "", (0.6, 0.5), (380, 170), 56))], extra=[advert_offer(grant)]),
+            picture("Video", "Sprites/IconVideo", (0.18, 0.5), (96, 96)), offer_caption()], extra=[advert_offer(grant)]),
         label("AdStatus", "", (0.5, 0.045), (900, 60), 30, (0.6, 0.2, 0.2, 1)),
         # Green under the white check, which alone is lost on the cream card.
         picture("Done", "Sprites/ButtonRoundGreen", (0.2, 0.56), (150, 150), active=False, children=[
@@ -173,7 +200,9 @@ def no_coins():
     ])
     offer = {"type": "OutOfCoins", "fields": {
         "Icon": panel + "/OfferIcon", "Treasure": "Sprites/Treasure", "ballSprite": "Sprites/CoinStack", "ballName": " THIS BALL",
-        "TitleText": panel + "/Header/Title", "DescriptionText": panel + "/Description", "BtnText": grant + "/Label",
+        "TitleText": panel + "/Header/Title", "DescriptionText": panel + "/Description", "BtnText": grant + "/Caption/Label",
+        "BtnShown": grant + "/Caption/Shown", "Caption": grant + "/Caption",
+        "captionBesideMark": CAPTION_BESIDE_MARK,
         "Titles": ["FREE COINS", "COIN BUNDLE", "COINS ADDED"], "AdCoin": 1000, "NeedPrice": 1000,
         "AddSprite": [panel + "/OfferIcon", grant + "/Video", panel + "/Done"], "ClickButton": grant, "advertOffer": grant}}
     pictures = {"type": "NoBalls", "fields": {"balls": [f"Sprites/Balls/Ball{i}" for i in range(len(ballgen.LOOKS))],

@@ -213,12 +213,23 @@ struct ShortfallCase {
     bool watched;
     int coins;
     const char* button;
+    const char* shown;  // what the button shows: each line trimmed, so the lines centre on each other
     bool videoMark;
 };
 
 void PrintTo(const ShortfallCase& c, std::ostream* out) { *out << c.name; }
 
-class ShortfallOffer : public ::testing::TestWithParam<ShortfallCase> {};
+class ShortfallOffer : public ::testing::TestWithParam<ShortfallCase> {
+protected:
+    // How far the caption's centre lies right of the button's, in screen pixels.
+    static float CaptionShift(test::AdRig& r) {
+        auto* ui = r.e.Service<UiSystem>();
+        const auto caption = ui->ScreenRect(*r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton/Caption"));
+        const auto button = ui->ScreenRect(*r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton"));
+        if (!caption || !button) return 1e9f;
+        return caption->x + caption->width / 2 - (button->x + button->width / 2);
+    }
+};
 
 TEST_P(ShortfallOffer, GrantsTheAdvertCoinsOnlyForAWatchedAd) {
     const ShortfallCase& c = GetParam();
@@ -234,9 +245,12 @@ TEST_P(ShortfallOffer, GrantsTheAdvertCoinsOnlyForAWatchedAd) {
     shop->SetActive(true);
     panel->SetActive(true);
     r.Seconds(1);
-    auto* label = r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton/Label")->GetComponent<Text>();
+    auto* label = r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton/Caption/Label")->GetComponent<Text>();
     EXPECT_EQ(label->text, c.button);
+    EXPECT_EQ(r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton/Caption/Shown")->GetComponent<Text>()->text, c.shown);
     EXPECT_EQ(r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton/Video")->activeSelf(), c.videoMark);
+    if (c.videoMark) EXPECT_GT(CaptionShift(r), 20) << "beside the video mark, the caption stands right of the middle";
+    else EXPECT_NEAR(CaptionShift(r), 0, 0.5f) << "without the video mark the caption is centred";
     auto* ui = r.e.Service<UiSystem>();
     ASSERT_TRUE(ui->Press(*r.e.FindPath("Canvas/Shop/NoCoins/Card/ClickButton")));
     r.Frames(2);
@@ -246,12 +260,17 @@ TEST_P(ShortfallOffer, GrantsTheAdvertCoinsOnlyForAWatchedAd) {
         r.Frames(3);
     }
     EXPECT_EQ(game::Prefs(r.e).GetInt("Coins"), c.coins);
+    if (c.coins > 0) {
+        // Granted: the video mark is gone and DONE stands in the button's middle.
+        EXPECT_EQ(label->text, "DONE");
+        EXPECT_NEAR(CaptionShift(r), 0, 0.5f) << "DONE is centred once the video mark is gone";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, ShortfallOffer,
-                         ::testing::Values(ShortfallCase{"Watched", "fill-all", true, 1000, "WATCH \n 1000", true},
-                                           ShortfallCase{"ClosedEarly", "fill-all", false, 0, "WATCH \n 1000", true},
-                                           ShortfallCase{"NoAdsAllowed", "consent-declined", false, 1000, "GET \n 1000", false}),
+                         ::testing::Values(ShortfallCase{"Watched", "fill-all", true, 1000, "WATCH \n 1000", "WATCH\n1000", true},
+                                           ShortfallCase{"ClosedEarly", "fill-all", false, 0, "WATCH \n 1000", "WATCH\n1000", true},
+                                           ShortfallCase{"NoAdsAllowed", "consent-declined", false, 1000, "GET \n 1000", "GET\n1000", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
