@@ -314,6 +314,7 @@ def sound_settings():
         "MusicBtn": PAUSE_CARD + "/MusicRow/MusicBtn", "SFXBtn": PAUSE_CARD + "/SfxRow/SFXBtn",
         "MusicEnableIcon": "Sprites/IconMusicOn", "MusicDisableIcon": "Sprites/IconMusicOff",
         "SFXEnableIcon": "Sprites/IconSfxOn", "SFXDisableIcon": "Sprites/IconSfxOff",
+        "EnableBase": "Sprites/ButtonRoundGreen", "DisableBase": "Sprites/ButtonRoundGrey",
         "Music": "SoundManager/Music", "muscAudiSource": "SoundManager/Music",
         "Musics": ["Music/Track%d" % i for i in range(7)], "sfx": ["SoundManager/" + n for n in EFFECT_SOURCES]}}
 

@@ -529,6 +529,10 @@ SPRITES.update({
 })
 
 
+# A silent sound channel's button: the round base in grey.
+SPRITES["ButtonRoundGrey"] = round_button("grey")
+
+
 def main(args):
     out = OUT
     if args[:1] == ["--out"] and len(args) > 1:

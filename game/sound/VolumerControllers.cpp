@@ -14,6 +14,7 @@ namespace game {
 namespace {
 
 using K = StoredKeys;
+constexpr float kSilentShare = 0.05f;  // of a slider's range: under its handle's half width, barely heard
 
 float SliderMin(const rc::Slider* s) { return s ? std::min(s->minValue, s->maxValue) : 0.f; }
 float SliderMax(const rc::Slider* s) { return s ? std::max(s->minValue, s->maxValue) : 1.f; }
@@ -84,6 +85,19 @@ void VolumerControllers::SetIcon(const rc::Ref<rc::Button>& button, const std::s
     if (rc::Image* image = icon ? icon->gameObject().GetComponent<rc::Image>() : nullptr) image->sprite = sprite;
 }
 
+void VolumerControllers::ShowChannel(const rc::Ref<rc::Button>& button, bool on, const std::string& onIcon, const std::string& offIcon) {
+    SetIcon(button, on ? onIcon : offIcon);
+    const std::string& base = on ? EnableBase : DisableBase;
+    if (!button || base.empty()) return;
+    if (rc::Image* image = button->gameObject().GetComponent<rc::Image>()) image->sprite = base;
+}
+
+void VolumerControllers::SnapToSilence(rc::Slider* slider) {
+    if (!slider) return;
+    const float lo = SliderMin(slider), hi = SliderMax(slider);
+    if (slider->value > lo && slider->value < lo + kSilentShare * (hi - lo)) slider->SetValueWithoutNotify(lo);
+}
+
 void VolumerControllers::RunChooserAnimation(bool on) {
     if (!MusicListBG) return;
     if (rc::Animator* anim = MusicListBG->gameObject().GetComponent<rc::Animator>()) anim->SetEnabled(on);
@@ -146,6 +160,10 @@ void VolumerControllers::Start() {
     }
     mDisable = StoredOn(K::mDisable, MusicVolume(), MusicMin());
     RunChooserAnimation(mDisable);
+    // A stored silence shows as off, also where no switch was ever stored (a slider moved
+    // straight to its end on a fresh install); an audible channel keeps the scene's look.
+    if (MusicVolume() <= MusicMin()) ShowChannel(MusicBtn, false, MusicEnableIcon, MusicDisableIcon);
+    if (SfxVolume() <= SfxMin()) ShowChannel(SFXBtn, false, SFXEnableIcon, SFXDisableIcon);
 }
 
 void VolumerControllers::OnDestroy() {
@@ -153,6 +171,7 @@ void VolumerControllers::OnDestroy() {
 }
 
 void VolumerControllers::MusicControl() {
+    SnapToSilence(MusicSlider.get());
     Prefs prefs(engine());
     const float value = Value(MusicSlider.get());
     if (Music) Music->volume = value;
@@ -161,11 +180,11 @@ void VolumerControllers::MusicControl() {
     if (prefs.GetFloat(K::MusicSlider) > MusicMin()) {
         prefs.SetFloat(K::musicPreviusValue, Music ? Music->volume : value);
         prefs.SetInt(K::_musicDisableBool, 1);
-        SetIcon(MusicBtn, MusicEnableIcon);
+        ShowChannel(MusicBtn, true, MusicEnableIcon, MusicDisableIcon);
         mDisable = true;
         prefs.SetInt(K::mDisable, 1);
     } else {
-        SetIcon(MusicBtn, MusicDisableIcon);
+        ShowChannel(MusicBtn, false, MusicEnableIcon, MusicDisableIcon);
         mDisable = false;
         prefs.SetInt(K::mDisable, 0);
     }
@@ -173,6 +192,7 @@ void VolumerControllers::MusicControl() {
 }
 
 void VolumerControllers::SfxController() {
+    SnapToSilence(SFXslider.get());
     Prefs prefs(engine());
     const float value = Value(SFXslider.get());
     for (const auto& source : sfx)
@@ -182,10 +202,10 @@ void VolumerControllers::SfxController() {
     if (prefs.GetFloat(K::SFXSlider) > SfxMin()) {
         prefs.SetFloat(K::sfxPreviusValue, value);
         prefs.SetInt(K::_SFXDisableBool, 1);
-        SetIcon(SFXBtn, SFXEnableIcon);
+        ShowChannel(SFXBtn, true, SFXEnableIcon, SFXDisableIcon);
         prefs.SetInt(K::sfxDisable, 1);
     } else {
-        SetIcon(SFXBtn, SFXDisableIcon);
+        ShowChannel(SFXBtn, false, SFXEnableIcon, SFXDisableIcon);
         prefs.SetInt(K::sfxDisable, 0);
     }
 }
@@ -194,7 +214,6 @@ void VolumerControllers::musicDisableFn() {
     Prefs prefs(engine());
     const bool wasOn = StoredOn(K::mDisable, MusicVolume(), MusicMin());
     const float lo = MusicMin();
-    const std::string* icon = nullptr;
     if (wasOn) {
         // Remember what was heard when nothing audible was stored yet (the scene's own volume
         // on a fresh install), so the next tap brings it back.
@@ -203,18 +222,16 @@ void VolumerControllers::musicDisableFn() {
         RunChooserAnimation(false);
         if (MusicSlider) MusicSlider->SetValue(lo);
         if (Music) Music->volume = lo;
-        icon = &MusicDisableIcon;
     } else {
         prefs.SetInt(K::mDisable, 1);
         RunChooserAnimation(true);
         const float restored = RestoreVolume(K::musicPreviusValue, MusicSlider.get(), sceneMusicVolume_);
         if (MusicSlider) MusicSlider->SetValue(restored);
         if (Music) Music->volume = MusicSlider ? MusicSlider->value : restored;
-        icon = &MusicEnableIcon;
     }
     mDisable = !wasOn;
     prefs.SetFloat(K::MusicSlider, MusicSlider ? MusicSlider->value : (Music ? Music->volume : 0.f));
-    SetIcon(MusicBtn, *icon);
+    ShowChannel(MusicBtn, !wasOn, MusicEnableIcon, MusicDisableIcon);
     PlayClick();
 }
 
@@ -232,7 +249,7 @@ void VolumerControllers::SFXDisableFn() {
         }
         prefs.SetFloat(K::SFXSlider, SFXslider ? SFXslider->value : lo);
         prefs.Save();
-        SetIcon(SFXBtn, SFXDisableIcon);
+        ShowChannel(SFXBtn, false, SFXEnableIcon, SFXDisableIcon);
     } else {
         prefs.SetInt(K::sfxDisable, 1);
         const float restored = RestoreVolume(K::sfxPreviusValue, SFXslider.get(), sceneSfxVolume_);
@@ -242,7 +259,7 @@ void VolumerControllers::SFXDisableFn() {
         }
         prefs.SetFloat(K::SFXSlider, SFXslider ? SFXslider->value : restored);
         prefs.Save();
-        SetIcon(SFXBtn, SFXEnableIcon);
+        ShowChannel(SFXBtn, true, SFXEnableIcon, SFXDisableIcon);
         PlayClick();  // last, at the restored volume, so it is heard
     }
 }
@@ -282,6 +299,8 @@ void VolumerControllers::Register(rc::TypeRegistry& types) {
         .Field("SFXBtn", &VolumerControllers::SFXBtn)
         .Field("SFXEnableIcon", &VolumerControllers::SFXEnableIcon)
         .Field("SFXDisableIcon", &VolumerControllers::SFXDisableIcon)
+        .Field("EnableBase", &VolumerControllers::EnableBase)
+        .Field("DisableBase", &VolumerControllers::DisableBase)
         .Field("Music", &VolumerControllers::Music)
         .Field("muscAudiSource", &VolumerControllers::muscAudiSource)
         .Field("Musics", &VolumerControllers::Musics)
@@ -308,7 +327,9 @@ void VolumerControllers::Register(rc::TypeRegistry& types) {
             const std::pair<const char*, const std::string*> icons[] = {{"MusicEnableIcon", &v.MusicEnableIcon},
                                                                         {"MusicDisableIcon", &v.MusicDisableIcon},
                                                                         {"SFXEnableIcon", &v.SFXEnableIcon},
-                                                                        {"SFXDisableIcon", &v.SFXDisableIcon}};
+                                                                        {"SFXDisableIcon", &v.SFXDisableIcon},
+                                                                        {"EnableBase", &v.EnableBase},
+                                                                        {"DisableBase", &v.DisableBase}};
             for (const auto& [field, sprite] : icons) {
                 std::string error;
                 if (!sprite->empty() && !sink.LoadResource(typeid(rc::Sprite), *sprite, error)) sink.Fail(path + "/fields/" + field, error);

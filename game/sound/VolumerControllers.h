@@ -31,6 +31,10 @@ public:
     rc::Ref<rc::Button> SFXBtn;             // = none  effects on/off; child "Icon" as above
     std::string SFXEnableIcon;              // = ""
     std::string SFXDisableIcon;             // = ""
+    // The buttons' own base while their channel is on and while it is silent (empty: left as the
+    // scene has it), so a silent channel looks off at a glance, not only by its small glyph.
+    std::string EnableBase;                 // = ""
+    std::string DisableBase;                // = ""
     rc::Ref<rc::AudioSource> Music;         // = none  its volume follows the music slider
     rc::Ref<rc::GameObject> muscAudiSource; // = none  its AudioSource plays the chosen track
     // The tracks' resource paths, in title order. A track is loaded when it is first chosen:
@@ -76,6 +80,12 @@ private:
     float MusicVolume() const;
     float SfxVolume() const;
     void SetIcon(const rc::Ref<rc::Button>& button, const std::string& sprite);
+    // The on or off look of a channel's button: its icon and, where set, its base.
+    void ShowChannel(const rc::Ref<rc::Button>& button, bool on, const std::string& onIcon, const std::string& offIcon);
+    // A slider left just above its minimum (a drag to the end of the track stops a few pixels
+    // short, the handle already sitting at the end) is taken as the minimum: the player meant
+    // silence, and the off look shows it.
+    static void SnapToSilence(rc::Slider* slider);
     void RunChooserAnimation(bool on);
     void PlayClick();
     void StartTrack(size_t index);

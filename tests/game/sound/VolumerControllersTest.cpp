@@ -121,6 +121,8 @@ struct SettingsRig {
         vc->MusicDisableIcon = "MusicOff";
         vc->SFXEnableIcon = "SfxOn";
         vc->SFXDisableIcon = "SfxOff";
+        vc->EnableBase = "BaseOn";
+        vc->DisableBase = "BaseOff";
         vc->Music = music;
         vc->muscAudiSource = &music->gameObject();
         for (int i = 0; i < 7; ++i) vc->Musics.push_back("Music/Track" + std::to_string(i));
@@ -143,6 +145,7 @@ struct SettingsRig {
     }
     Button* MakeButton(const std::string& name, const std::string& op, Image*& icon) {
         GameObject* go = e.CreateObject(name, &root->transform());
+        go->AddComponent<Image>()->sprite = "AsTheSceneMadeIt";
         auto* b = go->AddComponent<Button>();
         b->onClick.push_back({root, op});
         icon = e.CreateObject("Icon", &go->transform())->AddComponent<Image>();
@@ -231,6 +234,15 @@ const StartCase kStarts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsStart, ::testing::ValuesIn(kStarts), [](const auto& info) { return info.param.name; });
 
+TEST(SettingsStart, AStoredSilenceWithoutASwitchStartsWithTheOffLook) {
+    // A slider moved to its end on a fresh install stores the volume but never the switch.
+    SettingsRig r({{"MusicSlider", 0.f}, {"SFXSlider", 0.f}});
+    EXPECT_EQ(r.musicIcon->sprite, "MusicOff");
+    EXPECT_EQ(r.sfxIcon->sprite, "SfxOff");
+    EXPECT_EQ(r.musicBtn->gameObject().GetComponent<Image>()->sprite, "BaseOff");
+    EXPECT_EQ(r.sfxBtn->gameObject().GetComponent<Image>()->sprite, "BaseOff");
+}
+
 TEST(SettingsStart, AFreshInstallWritesOnlyTheTrack) {
     SettingsRig r;
     EXPECT_EQ(r.Int("musicList"), 0);
@@ -291,6 +303,8 @@ TEST_P(SettingsControls, LeaveVolumeIconAndKeysConsistent) {
     }
     EXPECT_EQ(r.Float(music ? "MusicSlider" : "SFXSlider"), c.volume);
     EXPECT_EQ((music ? r.musicIcon : r.sfxIcon)->sprite, c.icon);
+    EXPECT_EQ((music ? r.musicBtn : r.sfxBtn)->gameObject().GetComponent<Image>()->sprite, c.volume > 0 ? "BaseOn" : "BaseOff")
+        << "a silent channel's button looks off, not only by its glyph";
     EXPECT_EQ(r.Int(music ? "mDisable" : "sfxDisable"), c.onKey);
     EXPECT_EQ(r.Float(music ? "musicPreviusValue" : "sfxPreviusValue"), c.previous);
 }
@@ -324,6 +338,10 @@ const ControlCase kControls[] = {
     {"EffectsOddOffFlagTapsOn", Channel::Effects, {{"SFXSlider", 0.f}, {"sfxPreviusValue", 0.3f}, {"sfxDisable", -5}}, {kTap}, 0.3f,
      "SfxOn", 1, 0.3f},
     {"MusicOddOnFlagTapsOff", Channel::Music, {{"mDisable", 3}}, {kTap}, 0.f, "MusicOff", 0, kSceneMusic},
+    // A drag to the end of the track stops a little short of it: the player meant silence.
+    {"MusicSliderJustAboveMinIsSilence", Channel::Music, {}, {SlideTo(0.6f), SlideTo(0.03f)}, 0.f, "MusicOff", 0, 0.6f},
+    {"EffectsSliderJustAboveMinIsSilence", Channel::Effects, {}, {SlideTo(0.7f), SlideTo(0.01f)}, 0.f, "SfxOff", 0, 0.7f},
+    {"MusicSliderLowButHeardStays", Channel::Music, {}, {SlideTo(0.6f), SlideTo(0.06f)}, 0.06f, "MusicOn", 1, 0.06f},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsControls, ::testing::ValuesIn(kControls), [](const auto& info) { return info.param.name; });
