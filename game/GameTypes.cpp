@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/ADManager.h"
+#include "game/ads/HandOverBar.h"
 #include "game/ads/RewardedOffer.h"
 #include "game/ads/TestAds.h"
 #include "game/ads/recbanner.h"
@@ -72,6 +73,7 @@ void RegisterGameTypes(rc::TypeRegistry& types) {
     recbanner::Register(types);
     TestAds::Register(types);
     RewardedOffer::Register(types);
+    HandOverBar::Register(types);
     ballSelection::Register(types);
     OutOfCoins::Register(types);
     NoBalls::Register(types);

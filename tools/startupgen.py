@@ -71,12 +71,17 @@ def ball():
 
 
 def loading_bar():
-    """A bar that fills and starts over while the start-up runs; the splash shows no real
-    progress because the wait is the ad manager's fixed hand-over."""
-    fill = {"name": "Fill", "components": [rect((0, 0), (1, 1), (6, 6), (-6, -6)), image("Sprites/SliderFill"),
-                                           {"type": "Animator", "fields": {"controller": "Anims/SplashLoading", "unscaledTime": True}}]}
+    """The hand-over's bar: hidden while the consent form asks (nothing loads then), then filled
+    once as the ad manager's fixed hand-over runs, and held full (HandOverBar on the splash)."""
+    fill = {"name": "Fill", "components": [rect((0, 0), (1, 1), (6, 6), (-6, -6)), image("Sprites/SliderFill")]}
     fill["components"][0]["fields"]["pivot"] = [0, 0.5]
+    fill["transform"] = {"scale": [0.02, 1, 1]}
     return box("LoadingBar", (0.5, 0.15), (720, 64), [image("Sprites/SliderTrack", TRACK)], [fill])
+
+
+def hand_over_bar():
+    return {"type": "HandOverBar", "fields": {"fill": "Canvas/Splash/LoadingBar/Fill",
+                                              "hideWhileAsking": ["Canvas/Splash/LoadingBar", "Canvas/Splash/Loading"]}}
 
 
 def canvas():
@@ -86,6 +91,7 @@ def canvas():
         loading_bar(),
         bold(label("Loading", "Loading...", (0.5, 0.1), (800, 90), 48)),
     ], SKY_TOP)
+    splash["components"].append(hand_over_bar())
     return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"matchWidthOrHeight": 0, "expand": True}}, rect((0, 0), (1, 1))],
             "children": [splash]}
 
@@ -107,11 +113,6 @@ def roll():
     return {"kind": "animator", "states": [{"name": "Roll", "loop": True, "clip": {"duration": 1.6, "curves": {"localEulerAngles.z": spin}}}]}
 
 
-def loading():
-    grow = {"keys": [[0, 0.02], [2.4, 1]]}
-    return {"kind": "animator", "states": [{"name": "Fill", "loop": True, "clip": {"duration": 2.5, "curves": {"localScale.x": grow}}}]}
-
-
 def ad_settings():
     return {"kind": "adsettings", **AD_UNITS}
 
@@ -120,4 +121,3 @@ if __name__ == "__main__":
     write(OUT, scene())
     write(os.path.join(CONTENT, "resources", SETTINGS + ".json"), ad_settings())
     write(os.path.join(CONTENT, "resources", "Anims", "SplashRoll.json"), roll())
-    write(os.path.join(CONTENT, "resources", "Anims", "SplashLoading.json"), loading())

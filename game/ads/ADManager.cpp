@@ -1,5 +1,6 @@
 #include "game/ads/ADManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -168,8 +169,20 @@ void ADManager::ResetConsent() {
     InitializeGoogleMobileAdsConsent();
 }
 
+float ADManager::HandOverShare() const {
+    if (!handOverRunning_) return handedOverFor_ >= 0 ? 1.f : 0.f;
+    const double spent = engine().time().realtimeSinceStartup - handOverStart_;
+    return static_cast<float>(std::clamp(spent / (kHandOverAdSeconds + kHandOverLoadSeconds), 0.0, 1.0));
+}
+
+bool ADManager::ConsentFormShowing() const {
+    const rc::AdNetwork* ads = network();
+    return ads && ads->consent().formShowing();
+}
+
 rc::Routine ADManager::LoadScene() {
     handOverRunning_ = true;
+    handOverStart_ = engine().time().realtimeSinceStartup;
     co_await rc::RealSeconds{kHandOverAdSeconds};
     ShowAdAPPOPEN();
     co_await rc::RealSeconds{kHandOverLoadSeconds};

@@ -91,6 +91,11 @@ public:
     // Loads a rewarded ad unless one is held or on its way, so an offer on screen finds one.
     void PrepareRewardedAd();
     bool appOpenExpired() const;
+    // How far the hand-over to SceneName has come: 0 until one starts, rising with real time to
+    // 1 when the next scene loads, and 1 once one has run.
+    float HandOverShare() const;
+    // The consent form is on screen, waiting for the player's answer.
+    bool ConsentFormShowing() const;
 
     static void Register(rc::TypeRegistry& types);
 
@@ -119,6 +124,7 @@ private:
     bool initRequested_ = false;    // one initialisation per run
     bool initFailed_ = false;
     bool handOverRunning_ = false;  // one hand-over at a time
+    double handOverStart_ = 0;      // real seconds since start when the running hand-over began
     int64_t gathering_ = 0;         // consent gatherings started
     int64_t handedOverFor_ = -1;    // the gathering whose outcome started a hand-over
     int rewardedLoads_ = 0;         // rewarded loads on their way
