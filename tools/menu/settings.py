@@ -2,7 +2,7 @@
 music track chooser, with the menu's music source. VolumerControllers sits on "MusicManager",
 which is active from the start, so the stored choices sound before the panel is ever opened.
 """
-from uikit import INK, bold, icon_button, label, rect, skin_card, skin_toggle, source, sprite_image, transition, volume_slider
+from uikit import INK, REFERENCE, bold, icon_button, label, rect, skin_card, skin_toggle, source, sprite_image, transition, volume_slider
 
 PANEL = "Canvas/Settings"
 CARD = PANEL + "/Card"
@@ -117,12 +117,25 @@ def beside_centre(toggle, side):
     return toggle
 
 
+def on_card(box):
+    """A rectangle given as fractions of the phone's screen, pinned to the card's centre as the
+    card itself is (phone_box), so it keeps its place on the card at any window shape."""
+    (x0, y0), (x1, y1) = box
+    (cx0, cy0), (cx1, cy1) = BOX
+    centre = ((cx0 + cx1) / 2, (cy0 + cy1) / 2)
+    w, h = REFERENCE
+
+    def off(x, y):
+        return [round((x - centre[0]) * w, 2), round((y - centre[1]) * h, 2)]
+    return rect(centre, centre, off(x0, y0), off(x1, y1))
+
+
 def with_lighting_row(panel):
     """The lighting setting (DayNightModes on the day/night backdrop) on a dark strip at the
     card's foot: real time, day or night by the clock, or always night; exactly one of the two
     is on. The strip lies on the card (it is the panel's child, drawn after the card)."""
     target = "Canvas/DayNightBackdrop"
-    strip = rect((0.09, 0.095), (0.91, ROWS_FOOT - 0.015))
+    strip = on_card(((0.09, 0.095), (0.91, ROWS_FOOT - 0.015)))
     panel["children"].append({"name": "LightingRow", "components": [strip, sprite_image("Sprites/PanelDark")],
                               "children": [
         bold(label("Caption", "Lighting", (0.5, 1.33), (760, 70), 52, INK)),
