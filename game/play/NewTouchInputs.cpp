@@ -31,8 +31,13 @@ void NewTouchInputs::SetOffsetY(float y) {
 
 void NewTouchInputs::Revive() {
     playerState = PlayerState::Stall;
-    SetOffsetY(5.f);
-    prevY = 5.f;
+    SetOffsetY(kRestOffsetY);
+    prevY = kRestOffsetY;
+    // A long fall pulls the camera in with its speed; back on the course the ball is at rest,
+    // so the camera cuts to its normal place behind it (the respawn re-enables the rig) instead
+    // of showing the ball from close above and easing out over seconds.
+    if (orbitalTransposer) orbitalTransposer->followOffset.z = kRestOffsetZ;
+    prevZ = kRestOffsetZ;
     playerState = IsGrounded() ? PlayerState::Grounded : PlayerState::Airborne;
 }
 
@@ -119,7 +124,7 @@ void NewTouchInputs::Update() {
     torqueMovement.z = -forceMovement.x;
 
     float vy = rb ? rb->velocity().y : 0.f;
-    SetOffsetY(5.f - vy * dt);
+    SetOffsetY(kRestOffsetY - vy * dt);
 }
 
 void NewTouchInputs::FixedUpdate() {
@@ -143,8 +148,8 @@ void NewTouchInputs::LateUpdate() {
     float t = std::clamp(engine().time().deltaTime, 0.f, 1.f);
     float vy = rb ? rb->velocity().y : 0.f;
     rc::Vec3& offset = orbitalTransposer->followOffset;
-    offset.y = prevY + ((5.f - vy * camSpeedY) - prevY) * t;
-    offset.z = prevZ + ((-7.5f - vy * camSpeedZ) - prevZ) * t;
+    offset.y = prevY + ((kRestOffsetY - vy * camSpeedY) - prevY) * t;
+    offset.z = prevZ + ((kRestOffsetZ - vy * camSpeedZ) - prevZ) * t;
     prevY = offset.y;
     prevZ = offset.z;
 }

@@ -41,6 +41,9 @@ public:
     // Keys give this many pixels of drag per frame at full deflection, so a desktop player
     // steers with the arrows about as fast as with a brisk drag.
     static constexpr float kKeyPixels = 12;
+    // The follow offset of a ball at rest: height above it and distance behind it (negative).
+    static constexpr float kRestOffsetY = 5;
+    static constexpr float kRestOffsetZ = -7.5f;
 
     bool IsGrounded() const;
     bool IsStall() const { return playerState == PlayerState::Stall; }
