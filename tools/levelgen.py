@@ -21,6 +21,7 @@ WIDTH = 6.0           # track width of the easiest course; harder courses are na
 FINISH_RUNOUT = 22.0  # finish floor past the line: a ball crossing at 30 u/s with the win pull still stops on it
 RIM_HEIGHT = 0.8      # the finish floor's side rims, over the ball's radius
 WALL_HEIGHT = 2.0     # the wall closing the finish floor
+ARCH_BEFORE_LINE = 2.0  # the finish arch stands this far before the zone that starts the win
 
 
 COLORS = {
@@ -489,11 +490,14 @@ class Course:
         length = line + FINISH_RUNOUT
         self.floor(length, None, "FinishFloor", "finish")
         self.parts.append(box("Finish", (0, self.y + 1.5, self.z + line), (WIDTH, 3, 0.5), "WinBar", trigger=True))
-        # The arch over the line: two posts and a banner, to be seen, not touched.
+        # The arch over the line: two posts and a banner, to be seen, not touched. It stands a
+        # little before the zone that starts the win, so even a slow ball comes to rest far
+        # enough past it for the circling win camera to look down past the banner, not into it.
+        arch = line - ARCH_BEFORE_LINE
         for side in (-1, 1):
-            self.parts.append({"name": self.uid("FinishPost"), "transform": {"position": [side * (WIDTH / 2 + 0.2), self.y + 1.75, self.z + line],
+            self.parts.append({"name": self.uid("FinishPost"), "transform": {"position": [side * (WIDTH / 2 + 0.2), self.y + 1.75, self.z + arch],
                                "scale": [0.3, 1.75, 0.3]}, "components": [look("cylinder", "finish")]})
-        self.parts.append({"name": "FinishBanner", "transform": {"position": [0, self.y + 3.6, self.z + line], "scale": [WIDTH + 0.7, 0.6, 0.2]},
+        self.parts.append({"name": "FinishBanner", "transform": {"position": [0, self.y + 3.6, self.z + arch], "scale": [WIDTH + 0.7, 0.6, 0.2]},
                            "components": [look("box", "banner")]})
         # The rim starts past the posts, so the line stays as wide as the track.
         rim_from = line + 1

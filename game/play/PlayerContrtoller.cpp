@@ -337,6 +337,7 @@ void PlayerContrtoller::Finish(rc::Collider& zone) {
     if (playerCam)
         if (auto* orbit = playerCam->gameObject().GetComponent<rc::OrbitalFollow>()) orbit->xAxisInputValue = -0.5f;
     StartCoroutine(LerpBallOnWin());
+    StartCoroutine(RaiseCameraOnWin());
     Prefs prefs(engine());
     prefs.AddInt(StoredKeys::level, 1);
     prefs.AddInt(StoredKeys::Coins, TotalCoins);
@@ -359,6 +360,22 @@ rc::Routine PlayerContrtoller::LerpBallOnWin() {
     if (!rb) co_return;
     rb->SetVelocity(rc::Vec3(0));
     rb->SetAngularVelocity(rc::Vec3(0));
+}
+
+// The circling camera at its play offset passes right behind the finish arch, where a post or
+// the banner fills the view and hides the ball. Risen and a little closer it looks down past
+// the arch at the resting ball, with the arch in view but out of the way.
+rc::Routine PlayerContrtoller::RaiseCameraOnWin() {
+    rc::Ref<rc::OrbitalFollow> orbit = playerCam ? playerCam->gameObject().GetComponent<rc::OrbitalFollow>() : nullptr;
+    if (!orbit) co_return;
+    const rc::Vec3 from = orbit->followOffset;
+    for (float elapsed = 0; elapsed < winCameraSeconds && orbit;) {
+        elapsed += engine().time().deltaTime;
+        float t = std::clamp(elapsed / winCameraSeconds, 0.f, 1.f);
+        orbit->followOffset = glm::mix(from, winCameraOffset, t * t * (3 - 2 * t));
+        co_await rc::NextFrame{};
+    }
+    if (orbit) orbit->followOffset = winCameraOffset;
 }
 
 void PlayerContrtoller::WinPanel() {
@@ -418,6 +435,8 @@ void PlayerContrtoller::Register(rc::TypeRegistry& types) {
         .Field("Balls", &PlayerContrtoller::Balls)
         .Field("scalingCurve", &PlayerContrtoller::scalingCurve)
         .Field("winAnimDuration", &PlayerContrtoller::winAnimDuration, rc::FieldRange::AtLeast(0))
+        .Field("winCameraOffset", &PlayerContrtoller::winCameraOffset)
+        .Field("winCameraSeconds", &PlayerContrtoller::winCameraSeconds, rc::FieldRange::AtLeast(0))
         .Field("pipeSource", &PlayerContrtoller::pipeSource)
         .Field("pickupText", &PlayerContrtoller::pickupText)
         .Op("checkLife", &PlayerContrtoller::checkLife)

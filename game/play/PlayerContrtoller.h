@@ -48,6 +48,8 @@ public:
     rc::AnimationCurve scalingCurve = rc::AnimationCurve::Linear(0, 1, 1, 0.2f);
     rc::Ref<rc::GameObject> BallGFX;
     float winAnimDuration = 5;              // = 5  seconds from the finish to the win panel
+    rc::Vec3 winCameraOffset{0, 9, -6.5f};  // = (0, 9, -6.5) follow offset the camera eases to while it circles the won ball
+    float winCameraSeconds = 0.5f;          // = 0.5  seconds of that ease
     rc::Ref<rc::AudioSource> pipeSource;    // = none  the rolling sound inside pipes, its own source
     std::shared_ptr<const rc::Prefab> pickupText;  // = none  the rising label made where a coin is picked up
     rc::Ref<WinFireworks> fireworks;        // = none  the show over the finish when the level is won
@@ -78,6 +80,7 @@ public:
     void LevelWinAdsShow() {}
     void LevelLoseAdsShow() {}
     rc::Routine LerpBallOnWin();
+    rc::Routine RaiseCameraOnWin();
 
     bool finished() const { return finished_; }
 

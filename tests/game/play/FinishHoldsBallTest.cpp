@@ -10,6 +10,7 @@
 #include "game/play/GamePlayPanel.h"
 #include "game/play/PlayerContrtoller.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/PlacedTemplate.h"
 #include "tests/support/ShippedTemplates.h"
 
 using namespace rc;
@@ -18,22 +19,6 @@ using namespace rc;
 // line fast, or drifting sideways, must still be resting on the finish floor when the win panel
 // opens (and the camera with it), not fall off the end of the course.
 namespace {
-
-game::GameManager* Manager(Engine& e) {
-    GameObject* go = e.FindPath("GameManager");
-    return go ? go->GetComponent<game::GameManager>() : nullptr;
-}
-
-// Puts the named template in place of the one the manager drew, as the manager places it.
-GameObject* PlaceTemplate(Engine& e, const std::string& level) {
-    game::GameManager* gm = Manager(e);
-    if (!gm || !gm->currentlvl) return nullptr;
-    e.Destroy(gm->currentlvl.get());
-    e.Frame(1.0 / 60);
-    gm->currentlvl = e.Instantiate("Levels/" + level, gm->position.get());
-    e.Frame(1.0 / 60);
-    return gm->currentlvl.get();
-}
 
 struct Approach {
     const char* name;
@@ -73,7 +58,7 @@ TEST_P(FinishHoldsBall, TheBallRestsOnTheFinishFloorWhenTheWinPanelOpens) {
     Engine& e = *g.engine;
     ASSERT_TRUE(e.scenes().LoadNow("Level1"));
     e.Frame(1.0 / 60);
-    GameObject* level = PlaceTemplate(e, c.level);
+    GameObject* level = test::PlaceTemplate(e, c.level);
     ASSERT_NE(level, nullptr);
     Transform* bar = level->transform().Find("Finish");
     ASSERT_NE(bar, nullptr) << c.level << " has no finish line";
