@@ -1,20 +1,16 @@
 #include "app/ScenarioParser.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/FileReader.h"
 
 namespace app {
 
@@ -530,48 +526,7 @@ ParsedScenario ParseScenario(std::string_view text) {
 std::string FormatFault(const ScenarioFault& fault) { return "scenario: step " + std::to_string(fault.step) + ": " + fault.what; }
 
 std::optional<std::string> ReadScenarioFile(const std::filesystem::path& file, std::string& error) {
-    const std::string name = file.string();
-    // Non-blocking, so that opening a FIFO with no writer returns at once instead of waiting.
-    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = name + ": cannot be read: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = name + ": cannot be read: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = name + ": not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<uint64_t>(st.st_size) > kMaxScenarioBytes) {
-        error = name + ": larger than " + std::to_string(kMaxScenarioBytes >> 20) + " MiB";
-        return std::nullopt;
-    }
-    std::string text;
-    std::array<char, 65536> buf;
-    for (;;) {
-        ssize_t n = ::read(fd, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = name + ": cannot be read: " + std::strerror(errno);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        // The file may grow while it is read.
-        if (text.size() + static_cast<size_t>(n) > kMaxScenarioBytes) {
-            error = name + ": larger than " + std::to_string(kMaxScenarioBytes >> 20) + " MiB";
-            return std::nullopt;
-        }
-        text.append(buf.data(), static_cast<size_t>(n));
-    }
-    return text;
+    return rc::FileReader::ReadAll(file, kMaxScenarioBytes, error);
 }
 
 } // namespace app

@@ -1,12 +1,11 @@
 #include "engine/ads/AdProfile.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/JsonReader.h"
+#include "engine/platform/FileReader.h"
 #include "engine/platform/Log.h"
 
 namespace rc {
@@ -22,6 +21,7 @@ bool AdProfile::CanRequestAfterGathering() const {
 namespace {
 
 constexpr double kMaxSeconds = 24 * 3600;  // a latency or a time on screen past a day is a typo
+constexpr size_t kMaxFileBytes = 1u << 20;  // a profile is a few hundred bytes
 
 // Walks one profile document, noting each fault as "<file>: <JSON path>: <what>".
 class ProfileReader {
@@ -186,11 +186,10 @@ fs::path Resolve(std::string_view nameOrPath, const fs::path& contentDir) {
 
 AdProfile Load(std::string_view nameOrPath, const fs::path& contentDir, Log& log) {
     fs::path file = Resolve(nameOrPath, contentDir);
-    std::ifstream in(file, std::ios::binary);
-    if (!in || fs::is_directory(file)) return Fallback({file.string() + ": cannot be read"}, file.string(), log);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return Parse(buf.str(), file.string(), log);
+    std::string error;
+    std::optional<std::string> text = FileReader::ReadAll(file, kMaxFileBytes, error);
+    if (!text) return Fallback({error}, file.string(), log);
+    return Parse(*text, file.string(), log);
 }
 
 AdProfile Parse(std::string_view text, const std::string& shownName, Log& log) {

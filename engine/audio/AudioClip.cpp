@@ -1,12 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/FileReader.h"
 
 namespace rc {
 
@@ -25,13 +25,13 @@ AudioClip::AudioClip(std::string name, int channels, std::span<const float> samp
 
 namespace {
 
+// Ten minutes of 48 kHz stereo; a longer sound is not a game clip.
+constexpr size_t kMaxWavBytes = 128u << 20;
+
 std::shared_ptr<const AudioClip> LoadWavFile(const fs::path& file, std::string name, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::optional<std::string> text = FileReader::ReadAll(file, kMaxWavBytes, error);
+    if (!text) return nullptr;
+    std::vector<uint8_t> bytes(text->begin(), text->end());
     std::string why;
     auto clip = ReadWav(bytes, std::move(name), why);
     if (!clip) error = file.string() + ": " + why;

@@ -1,9 +1,7 @@
 #include "engine/core/Resources.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/JsonReader.h"
+#include "engine/platform/FileReader.h"
 #include "engine/platform/Log.h"
 
 namespace rc {
@@ -80,15 +78,10 @@ std::shared_ptr<const void> Resources::Load(std::type_index type, std::string_vi
 }
 
 std::optional<Json> Resources::ReadJson(const fs::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
+    std::optional<std::string> text = FileReader::ReadAll(file, kMaxJsonBytes, error);
+    if (!text) return std::nullopt;
     std::string why;
-    auto doc = JsonReader::Parse(buf.str(), why);
+    auto doc = JsonReader::Parse(*text, why);
     if (!doc) error = file.string() + ": " + why;
     return doc;
 }

@@ -55,7 +55,9 @@ public:
     // The resource types whose loaders read files of that extension (".png").
     std::vector<std::type_index> TypesReading(std::string_view extension) const;
 
-    // Reads a JSON file; the error names the file and where parsing stopped.
+    // Reads a JSON file; the error names the file and where parsing stopped. Files past
+    // kMaxJsonBytes are refused: the largest scene is well under a megabyte.
+    static constexpr size_t kMaxJsonBytes = 64u << 20;
     static std::optional<Json> ReadJson(const std::filesystem::path& file, std::string& error);
     // How content files are named in error lines.
     std::string DisplayName(const std::filesystem::path& file) const;

@@ -65,7 +65,7 @@ TEST(AdProfileFile, AMissingNamedProfileFallsBackWithALine) {
     test::TempDir content;
     AdProfile p = ad_profile::Load("no-such", content.path(), log);
     std::string file = (content.path() / "ads" / "no-such.json").string();
-    EXPECT_EQ(Errors(log), (std::vector<std::string>{file + ": cannot be read", "ads: " + file + " is not used; the fill-all profile plays instead"}));
+    EXPECT_EQ(Errors(log), (std::vector<std::string>{file + ": cannot be read: No such file or directory", "ads: " + file + " is not used; the fill-all profile plays instead"}));
     EXPECT_EQ(p.name, "fill-all");
 }
 
