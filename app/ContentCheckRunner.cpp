@@ -55,6 +55,16 @@ void CheckAdProfiles(const std::filesystem::path& contentDir, rc::Log& log) {
         if (entry.path().extension() == ".json") rc::ad_profile::Load(entry.path().string(), contentDir, log);
 }
 
+// The window draws every label in the regular face and bold ones in the bold face. No content
+// file names them, so the walk over the files there are would pass a folder without them.
+void CheckFaces(const rc::Resources& resources, rc::Log& log) {
+    for (const char* face : {rc::FontAtlas::kDefaultResource, rc::FontAtlas::kBoldResource}) {
+        const std::filesystem::path file = resources.resourcesDir() / (std::string(face) + ".ttf");
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) log.Error(file.string() + ": /: the window's font '" + face + "' is missing");
+    }
+}
+
 // The check must not touch the player's saved progress: its store lives in a scratch folder.
 class ScratchFolder {
 public:
@@ -100,6 +110,7 @@ int RunContentCheck(const RunOptions& options) {
         check.AddSettingsRule(CheckSkybox);
         rc::ContentCheckCounts counts = check.Run();
         CheckAdProfiles(options.contentDir, log);
+        CheckFaces(engine->resources(), log);
         int faults = log.Count(rc::LogLevel::Error);
         log.Info("content check of " + options.contentDir.string() + ": " + std::to_string(counts.scenes) + " scenes, " +
                  std::to_string(counts.templates) + " templates, " + std::to_string(counts.resources) + " other resources; " +

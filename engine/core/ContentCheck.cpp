@@ -4,6 +4,7 @@
 
 #include "engine/core/ContentBuilder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 
 namespace rc {
 
@@ -36,8 +37,21 @@ ContentCheckCounts ContentCheck::Run() {
     if (!fs::is_directory(scenes, ec)) Fault(scenes, "/", "no scenes folder");
     for (const fs::path& file : FilesUnder(scenes, false))
         if (file.extension() == ".json") CheckScene(file);
+    CheckBuildList(scenes);
     for (const fs::path& file : FilesUnder(engine_.resources().resourcesDir(), true)) CheckResource(file);
     return counts_;
+}
+
+// The walk above reads only the regular files there are; a scene of the build list that is
+// missing, or is a folder or a FIFO, would stop play at its load and must not pass a check.
+void ContentCheck::CheckBuildList(const fs::path& scenes) {
+    for (const std::string& name : engine_.scenes().buildList()) {
+        const fs::path file = scenes / (name + ".json");
+        std::error_code ec;
+        const fs::file_status status = fs::status(file, ec);
+        if (!fs::exists(status)) Fault(file, "/", "scene '" + name + "' of the build list has no file");
+        else if (!fs::is_regular_file(status)) Fault(file, "/", "scene '" + name + "' of the build list is not a regular file");
+    }
 }
 
 void ContentCheck::Fault(const fs::path& file, const std::string& jsonPath, const std::string& what) {

@@ -43,6 +43,7 @@ public:
 
 private:
     void CheckScene(const std::filesystem::path& file);
+    void CheckBuildList(const std::filesystem::path& scenesDir);
     void CheckResource(const std::filesystem::path& file);
     void CheckTemplate(const std::filesystem::path& file, const Json& doc);
     void CheckKind(const std::filesystem::path& file, const std::string& resourcePath, const Json& doc);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -56,7 +58,7 @@ TEST(ContentCheck, ShippedContentHasNoFaults) {
 TEST(ContentCheck, TheFixtureIsClean) {
     rc::test::ProgramResult r = RunProgram("--check-content --content " + rc::test::Quote(kFixture));
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(HasLine(r.out, "info: content check of " + kFixture.string() + ": 1 scenes, 1 templates, 4 other resources; no faults"))
+    EXPECT_TRUE(HasLine(r.out, "info: content check of " + kFixture.string() + ": 5 scenes, 1 templates, 6 other resources; no faults"))
         << r.out;
 }
 
@@ -117,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\"type\": \"MeshRenderer\", \"fields\": {\"mesh\": \"Shapes/Blob\"}}, {\"type\": \"ParticleSystem\"",
                       "resources/Effects/Puff.json: /components/0/fields/mesh: unknown mesh 'Shapes/Blob'"},
         BrokenContent{"FileOfNoResourceType", "resources/Spark.jsn", "", "{}", "resources/Spark.jsn: /: no resource type is read from '.jsn' files"},
+        BrokenContent{"MissingBuildListScene", "scenes/Level1.json", "x", std::nullopt,
+                      "scenes/Level1.json: /: scene 'Level1' of the build list has no file"},
+        BrokenContent{"MissingRegularFace", "resources/Fonts/DejaVuSans.ttf", "x", std::nullopt,
+                      "resources/Fonts/DejaVuSans.ttf: /: the window's font 'Fonts/DejaVuSans' is missing"},
+        BrokenContent{"MissingBoldFace", "resources/Fonts/DejaVuSans-Bold.ttf", "x", std::nullopt,
+                      "resources/Fonts/DejaVuSans-Bold.ttf: /: the window's font 'Fonts/DejaVuSans-Bold' is missing"},
         BrokenContent{"BrokenAdProfile", "ads/quiet.json", "notRequired", "maybe",
                       "ads/quiet.json: /consent/outcome: expected notRequired, obtained, declined or error, saw 'maybe'"}),
     [](const testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
@@ -151,6 +159,22 @@ TEST(UnknownOperations, ScenariosLogThemAndPlayStaysSilent) {
     rc::test::ProgramResult play = RunProgram("--headless --frames 5" + where);
     EXPECT_EQ(play.exitCode, 0) << play.out;
     EXPECT_EQ(play.out.find("error:"), std::string::npos) << play.out;
+}
+
+// A scene file that is a FIFO: the check passed it over, and loading it blocked for ever.
+TEST(ContentCheck, ABuildListSceneThatIsNoFileIsAFaultAndPlayEndsWithALine) {
+    rc::test::TempDir content;
+    fs::copy(kFixture, content.path(), fs::copy_options::recursive);
+    const fs::path scene = content.path() / "scenes/Level1.json";
+    ASSERT_TRUE(fs::remove(scene));
+    ASSERT_EQ(::mkfifo(scene.c_str(), 0600), 0);
+    const std::string where = " --content " + rc::test::Quote(content.path());
+    rc::test::ProgramResult check = RunProgram("--check-content" + where);
+    EXPECT_EQ(check.exitCode, 1) << check.out;
+    EXPECT_TRUE(HasLine(check.out, "error: " + scene.string() + ": /: scene 'Level1' of the build list is not a regular file")) << check.out;
+    rc::test::ProgramResult play = RunProgram("--headless --frames 5 --scene Level1" + where);
+    EXPECT_EQ(play.exitCode, 1) << play.out;
+    EXPECT_TRUE(HasLine(play.out, "error: " + scene.string() + ": not a regular file")) << play.out;
 }
 
 namespace {
