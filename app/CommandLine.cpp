@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -24,9 +25,22 @@ constexpr int kMaxFrames = 1'000'000;
 constexpr int kMaxAutoplayRuns = 100'000;
 constexpr int kMinWindow = 64, kMaxWindow = 8192;
 
-// CLI11 reads "-1" into an unsigned seed as a huge number; refuse it instead.
+// CLI11 reads "-1" into an unsigned seed as a huge number, and a number past 2^64-1 as
+// 2^64-1: either would play another seed than the one asked for; refuse both instead.
+bool FitsASeed(const std::string& v) {
+    if (v.empty() || v.find('-') != std::string::npos) return false;
+    // Read as CLI11 reads it (any base strtoull takes); what is no number at all is its to refuse.
+    errno = 0;
+    static_cast<void>(std::strtoull(v.c_str(), nullptr, 0));
+    return errno != ERANGE;
+}
 const CLI::Validator kNotNegative(
-    [](const std::string& v) { return v.find('-') == std::string::npos ? std::string{} : "a seed is a whole number from 0 up"; }, "SEED");
+    [](const std::string& v) { return FitsASeed(v) ? std::string{} : "a seed is a whole number from 0 to 18446744073709551615"; }, "SEED");
+
+// CLI11 takes "" as a value; these flags would then quietly mean their default (--data-dir ""
+// the player's own save folder, --screenshot "" no picture), so a script's empty variable is
+// refused instead.
+const CLI::Validator kNotEmpty([](const std::string& v) { return v.empty() ? "expected a value, not an empty one" : std::string{}; }, "");
 
 const CLI::Validator kFolderOrNew(
     [](const std::string& v) {
@@ -60,17 +74,18 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_option("--scene", o.scene, "Scene to start in: Startup (windowed default), Main Menu or Level1 (headless default)");
     cli.add_option("--frames", o.frames, "Frames to run headless, to render before --screenshot, or to play in a window before it closes")->check(CLI::Range(0, kMaxFrames));
     cli.add_option("--seed", o.seed, "Seed of the random source (default 1 headless, the clock windowed)")->check(kNotNegative);
-    cli.add_option("--data-dir", dataDir, "Folder of settings.db (default $XDG_DATA_HOME/rollcourse)")->check(kFolderOrNew);
+    cli.add_option("--data-dir", dataDir, "Folder of settings.db (default $XDG_DATA_HOME/rollcourse)")->check(kNotEmpty)->check(kFolderOrNew);
     cli.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_flag("--dump-store", o.dumpStore, "Print every stored key as key=value at exit");
     cli.add_option("--scenario", o.scenario, "Run a scripted scenario file headless")->check(CLI::ExistingFile);
     cli.add_option("--autoplay", o.autoplay, "Let the bot play N runs")->check(CLI::Range(0, kMaxAutoplayRuns));
-    cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
-    cli.add_option("--window", window, "Window size WxH (default 540x960)");
+    cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame")->check(kNotEmpty);
+    cli.add_option("--window", window, "Window size WxH (default 540x960)")->check(kNotEmpty);
     cli.add_option("--fps", o.fps, "Frame cap of a window, 0 to 1000 (default 0: the display's rate)")->check(CLI::Range(0, 1000));
     cli.add_option("--ad-profile", o.adProfile,
                    "Ad network profile: a name in content/ads/ (fill-all, no-fill, consent-declined, consent-error, "
-                   "init-failure, slow-network) or a .json file (default fill-all)");
+                   "init-failure, slow-network) or a .json file (default fill-all)")
+        ->check(kNotEmpty);
     cli.add_option("--memory-mb", o.memoryMb,
                    "The device's memory size in MB as the game reads it, 1 to " + std::to_string(RunOptions::kMaxMemoryMb) +
                        " (default: the system's; headless " + std::to_string(RunOptions::kHeadlessMemoryMb) + ")")

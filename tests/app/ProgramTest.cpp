@@ -84,7 +84,12 @@ const BadFlagCase kBadFlags[] = {
     {"NegativeFrames", "--frames -1", "--frames: Value -1 not in range 0 to 1000000"},
     {"HugeFrames", "--frames 1e12", "--frames: Value 1e12 not in range 0 to 1000000"},
     {"SeedNotANumber", "--seed abc", "Could not convert: --seed = abc"},
-    {"NegativeSeed", "--seed -1", "--seed: a seed is a whole number from 0 up"},
+    {"NegativeSeed", "--seed -1", "--seed: a seed is a whole number from 0 to 18446744073709551615"},
+    {"EmptySeed", "--seed ''", "--seed: a seed is a whole number from 0 to 18446744073709551615"},
+    {"EmptyScreenshot", "--screenshot ''", "--screenshot: expected a value, not an empty one"},
+    {"EmptyWindowValue", "--window ''", "--window: expected a value, not an empty one"},
+    {"EmptyAdProfile", "--ad-profile ''", "--ad-profile: expected a value, not an empty one"},
+    {"SeedPast64Bits", "--seed 18446744073709551616", "--seed: a seed is a whole number from 0 to 18446744073709551615"},
     {"EmptyWindow", "--window 0x0", "--window: expected WxH, such as 540x960"},
     {"ZeroWindow", "--window 00x00", "--window: each side must be from 64 to 8192 pixels"},
     {"HugeWindow", "--window 99999x99999", "--window: each side must be from 64 to 8192 pixels"},
@@ -108,6 +113,16 @@ INSTANTIATE_TEST_SUITE_P(Program, BadFlag, ::testing::ValuesIn(kBadFlags), [](co
 
 // A data folder that cannot be made (under a file): every write fails, so the run says its
 // values were not saved and does not exit 0.
+// An empty --data-dir (a script's unset variable) used to mean the player's own save folder.
+TEST(Program, AnEmptyDataFolderIsRefusedAndThePlayersFolderLeftAlone) {
+    rc::test::TempDir home;
+    Result r = rc::test::RunCommand("XDG_DATA_HOME=" + Q(home.path()) + " SDL_AUDIODRIVER=dummy " + Q(ROLLCOURSE_BINARY) +
+                                    " --headless --frames 2 --data-dir ''");
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("--data-dir: expected a value, not an empty one"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "rollcourse")) << r.out;
+}
+
 TEST(Program, AnUnwritableDataFolderIsAFailedRun) {
     rc::test::TempDir dir;
     dir.Write("file", "x");
