@@ -103,7 +103,7 @@ void GameManager::RateMe() {
 
 void GameManager::Register(rc::TypeRegistry& types) {
     types.Add<GameManager>("GameManager")
-        .Field("totalLevels", &GameManager::totalLevels, rc::FieldRange::AtLeast(1))
+        .Field("totalLevels", &GameManager::totalLevels, rc::FieldRange::Between(1, kMaxLevels))
         .Field("player", &GameManager::player)
         .Field("position", &GameManager::position)
         .Field("currentlvl", &GameManager::currentlvl)
@@ -116,7 +116,9 @@ void GameManager::Register(rc::TypeRegistry& types) {
         .Op("Tutorial", &GameManager::Tutorial)
         .Op("LevelWon", &GameManager::LevelWon)
         .Check([](GameManager& m, rc::FieldSink& sink, const std::string& path) {
-            // Every template PlaceLevel may pick must be there and build.
+            // Every template PlaceLevel may pick must be there and build. A count out of range
+            // is a fault of its own, not a list to walk.
+            if (m.totalLevels > kMaxLevels) return;
             for (int number = 1; number < m.totalLevels; ++number) {
                 std::string error;
                 if (!sink.LoadResource(typeid(rc::Prefab), TemplatePath(number), error))

@@ -14,8 +14,10 @@ namespace game {
 class GameManager : public rc::Behaviour {
 public:
     static inline rc::Ref<GameManager> instance;  // the current run's manager, from its start
+    // Far past any course list; a larger count is a typo, and checking it would try every number.
+    static constexpr int kMaxLevels = 1000;
 
-    int totalLevels = 2;                    // = 2     one more than the highest template number
+    int totalLevels = 2;                    // = 2     one more than the highest template number, at most kMaxLevels
     rc::Ref<rc::GameObject> player;         // = none  the ball's root object
     rc::Ref<rc::Transform> position;        // = none  parent of the placed template
     rc::Ref<rc::GameObject> currentlvl;     // = none  the placed template, set at placement

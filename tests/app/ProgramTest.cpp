@@ -35,6 +35,17 @@ TEST(Program, HeadlessLevelRunDumpsTheStoreSorted) {
     EXPECT_NE(again.out.find("firstuse=1\n"), std::string::npos) << again.out;
 }
 
+// A count of templates past any course list: the check used to try each of two billion names.
+TEST(Program, AHugeTemplateCountIsAFaultNotAnEndlessCheck) {
+    rc::test::TempDir content;
+    content.Write("scenes/Level1.json", R"({"objects":[{"name":"GameManager","components":[{"type":"GameManager","fields":{"totalLevels":2147483647}}]}]})");
+    Result r = RunProgram("--check-content --content " + Q(content.path()));
+    EXPECT_EQ(r.exitCode, 1) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("Level1.json: /objects/0/components/0/fields/totalLevels: must be at least 1 and at most 1000\n"), std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_EQ(r.out.find("level template "), std::string::npos) << r.out.substr(0, 2000);
+}
+
 TEST(Program, ABrokenSceneExitsNonZeroWithTheFileAndPath) {
     rc::test::TempDir content, data;
     content.Write("scenes/Level1.json", R"({"objects":[{"name":"GameManager","components":[{"type":"GameManager","fields":{"totalLevels":"two"}}]}]})");
