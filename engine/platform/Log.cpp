@@ -2,12 +2,32 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace rc {
 
+namespace {
+// One logged text, one line: a line break or NUL inside it (a scene name or path from the command
+// line, a key from a damaged save) is written as an escape, so it can neither end the line early
+// nor forge a line of its own.
+std::string ConsoleLine(LogLevel level, std::string_view text) {
+    std::string line = level == LogLevel::Info ? "info: " : "error: ";
+    line.reserve(line.size() + text.size() + 1);
+    for (char c : text) {
+        if (c == '\n') line += "\\n";
+        else if (c == '\r') line += "\\r";
+        else if (c == '\0') line += "\\0";
+        else line += c;
+    }
+    line += '\n';
+    return line;
+}
+} // namespace
+
 void Log::Write(LogLevel level, std::string_view text) {
     if (console_) {
-        std::printf("%s: %.*s\n", level == LogLevel::Info ? "info" : "error", static_cast<int>(text.size()), text.data());
+        const std::string line = ConsoleLine(level, text);
+        std::fwrite(line.data(), 1, line.size(), stdout);
         std::fflush(stdout);
     }
     if (capture_) captured_.push_back({level, std::string(text)});

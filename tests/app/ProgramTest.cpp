@@ -46,6 +46,16 @@ TEST(Program, AHugeTemplateCountIsAFaultNotAnEndlessCheck) {
     EXPECT_EQ(r.out.find("level template "), std::string::npos) << r.out.substr(0, 2000);
 }
 
+// A text from outside with a line break in it used to split its log line, the rest reading as a
+// line of its own ("error: forged" here).
+TEST(Program, AnOutsideTextWithALineBreakStaysOnItsLogLine) {
+    rc::test::TempDir data;
+    Result r = RunProgram("--headless --frames 2 --scene \"$(printf 'Nowhere\\nerror: forged')\" --data-dir " + Q(data.path()));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("error: SceneManager: scene 'Nowhere\\nerror: forged' is not in the build list\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nerror: forged"), std::string::npos) << r.out;
+}
+
 TEST(Program, ABrokenSceneExitsNonZeroWithTheFileAndPath) {
     rc::test::TempDir content, data;
     content.Write("scenes/Level1.json", R"({"objects":[{"name":"GameManager","components":[{"type":"GameManager","fields":{"totalLevels":"two"}}]}]})");
