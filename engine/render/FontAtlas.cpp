@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/Resources.h"
+#include "engine/render/FontFileCheck.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -17,6 +18,10 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
         return false;
     }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (const std::string problem = FontFileCheck::Problem(data); !problem.empty()) {
+        error = "not a TrueType font: " + file.string() + " (" + problem + ")";
+        return false;
+    }
     stbtt_fontinfo info;
     if (data.empty() || stbtt_GetFontOffsetForIndex(data.data(), 0) < 0 || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         error = "not a TrueType font: " + file.string();

@@ -107,7 +107,7 @@ TEST_P(FontAtlasResourceFault, AMissingOrBrokenFontIsOneErrorLineAndNoFont) {
 INSTANTIATE_TEST_SUITE_P(
     Folders, FontAtlasResourceFault,
     ::testing::Values(FontFolderCase{"Missing", nullptr, "no resource at 'Fonts/DejaVuSans'"},
-                      FontFolderCase{"NotAFont", "plain text", "not a TrueType font: <font>"}),
+                      FontFolderCase{"NotAFont", "plain text", "not a TrueType font: <font> (too short for a font's table directory)"}),
     [](const ::testing::TestParamInfo<FontFolderCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -80,7 +80,7 @@ TEST(FontAtlasLoad, MissingOrBrokenFontsAreRefusedAndDrawNothing) {
     EXPECT_FALSE(font.Load(dir.path() / "missing.ttf", error));
     EXPECT_EQ(error, "cannot read font " + (dir.path() / "missing.ttf").string());
     EXPECT_FALSE(font.Load(dir.path() / "bad.ttf", error));
-    EXPECT_EQ(error, "not a TrueType font: " + (dir.path() / "bad.ttf").string());
+    EXPECT_EQ(error.rfind("not a TrueType font: " + (dir.path() / "bad.ttf").string(), 0), 0u) << error;
     EXPECT_FALSE(font.loaded());
     std::vector<TextVertex> out{TextVertex{}};
     std::vector<LabelItem> labels{{"hello", Color(1), 48}};
