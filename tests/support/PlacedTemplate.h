@@ -3,7 +3,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "game/play/GameManager.h"
+#include "game/play/PlayerContrtoller.h"
 
 namespace rc::test {
 
@@ -18,6 +20,25 @@ inline GameObject* PlaceTemplate(Engine& e, const std::string& level) {
     gm->currentlvl = e.Instantiate("Levels/" + level, gm->position.get());
     e.Frame(1.0 / 60);
     return gm->currentlvl.get();
+}
+
+// The shipped gameplay scene with the named template in place: the course, its finish line
+// ("Finish") and the ball's controller, each null when missing.
+struct CourseFinish {
+    GameObject* level = nullptr;
+    Transform* line = nullptr;
+    game::PlayerContrtoller* ball = nullptr;
+};
+
+inline CourseFinish LoadCourseAtItsFinish(Engine& e, const std::string& level) {
+    CourseFinish f;
+    if (!e.scenes().LoadNow("Level1")) return f;
+    e.Frame(1.0 / 60);
+    f.level = PlaceTemplate(e, level);
+    if (!f.level) return f;
+    f.line = f.level->transform().Find("Finish");
+    f.ball = game::PlayerContrtoller::instance.get();
+    return f;
 }
 
 } // namespace rc::test

@@ -56,13 +56,9 @@ TEST_P(FinishHoldsBall, TheBallRestsOnTheFinishFloorWhenTheWinPanelOpens) {
     const FinishCase& c = GetParam();
     test::GameEngine g;
     Engine& e = *g.engine;
-    ASSERT_TRUE(e.scenes().LoadNow("Level1"));
-    e.Frame(1.0 / 60);
-    GameObject* level = test::PlaceTemplate(e, c.level);
+    const auto [level, bar, ball] = test::LoadCourseAtItsFinish(e, c.level);
     ASSERT_NE(level, nullptr);
-    Transform* bar = level->transform().Find("Finish");
     ASSERT_NE(bar, nullptr) << c.level << " has no finish line";
-    game::PlayerContrtoller* ball = game::PlayerContrtoller::instance.get();
     ASSERT_TRUE(ball && ball->rb);
     // The line stands 1.5 above the floor it crosses.
     const Vec3 line = bar->position();

@@ -104,15 +104,11 @@ TEST_P(WinCamera, TheArchStaysOutOfTheWayWhileTheCameraCirclesTheBall) {
     const WinCase& c = GetParam();
     test::GameEngine g;
     Engine& e = *g.engine;
-    ASSERT_TRUE(e.scenes().LoadNow("Level1"));
-    e.Frame(1.0 / 60);
-    GameObject* level = test::PlaceTemplate(e, c.level);
+    const auto [level, bar, ball] = test::LoadCourseAtItsFinish(e, c.level);
     ASSERT_NE(level, nullptr);
-    Transform* bar = level->transform().Find("Finish");
     ASSERT_NE(bar, nullptr) << c.level << " has no finish line";
     std::vector<Part> arch = ArchParts(*level);
     ASSERT_EQ(arch.size(), 3u) << c.level << ": two posts and a banner";
-    game::PlayerContrtoller* ball = game::PlayerContrtoller::instance.get();
     ASSERT_TRUE(ball && ball->rb);
     const Vec3 line = bar->position();
     const float floorTop = line.y - 1.5f;
