@@ -1,11 +1,15 @@
 #pragma once
+#include <ostream>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerContrtoller.h"
+#include "tests/support/ShippedTemplates.h"
 
 namespace rc::test {
 
@@ -39,6 +43,29 @@ inline CourseFinish LoadCourseAtItsFinish(Engine& e, const std::string& level) {
     f.line = f.level->transform().Find("Finish");
     f.ball = game::PlayerContrtoller::instance.get();
     return f;
+}
+
+// How a ball reaches the finish line, for the tests of what follows.
+struct Approach {
+    const char* name;
+    float speed;      // along the course, units per second, as the ball reaches the line
+    float x;          // across the track, where it crosses
+    float sideSpeed;  // across the track
+};
+
+struct FinishCase {
+    std::string level;
+    Approach approach;
+};
+
+inline void PrintTo(const FinishCase& c, std::ostream* out) { *out << c.level << " " << c.approach.name; }
+
+// Every shipped template with every approach.
+inline std::vector<FinishCase> FinishCases(std::span<const Approach> approaches) {
+    std::vector<FinishCase> cases;
+    for (const auto& level : ShippedTemplates())
+        for (const Approach& a : approaches) cases.push_back({level, a});
+    return cases;
 }
 
 } // namespace rc::test

@@ -20,40 +20,21 @@ using namespace rc;
 // opens (and the camera with it), not fall off the end of the course.
 namespace {
 
-struct Approach {
-    const char* name;
-    float speed;      // along the course, units per second, as the ball reaches the line
-    float x;          // across the track, where it crosses
-    float sideSpeed;  // across the track
-};
-
-const Approach kApproaches[] = {
+const test::Approach kApproaches[] = {
     {"Slow", 6, 0, 0},
     {"TopSteeredSpeed", 22, 0, 0},  // the ball's own maximum speed
     {"DownhillFast", 30, 0, 0},
     {"DriftingToTheEdge", 20, 1, 4},
 };
 
-struct FinishCase {
-    std::string level;
-    Approach approach;
-};
-
-void PrintTo(const FinishCase& c, std::ostream* out) { *out << c.level << " " << c.approach.name; }
-
-std::vector<FinishCase> Cases() {
-    std::vector<FinishCase> cases;
-    for (const auto& level : test::ShippedTemplates())
-        for (const Approach& a : kApproaches) cases.push_back({level, a});
-    return cases;
-}
+std::vector<test::FinishCase> Cases() { return test::FinishCases(kApproaches); }
 
 } // namespace
 
-class FinishHoldsBall : public ::testing::TestWithParam<FinishCase> {};
+class FinishHoldsBall : public ::testing::TestWithParam<test::FinishCase> {};
 
 TEST_P(FinishHoldsBall, TheBallRestsOnTheFinishFloorWhenTheWinPanelOpens) {
-    const FinishCase& c = GetParam();
+    const test::FinishCase& c = GetParam();
     test::GameEngine g;
     Engine& e = *g.engine;
     const auto [level, bar, ball] = test::LoadCourseAtItsFinish(e, c.level);

@@ -59,14 +59,7 @@ bool Crosses(Vec3 a, Vec3 b, const Part& p) {
 
 float DistanceTo(Vec3 point, const Part& p) { return glm::length(point - glm::clamp(point, p.lo, p.hi)); }
 
-struct Approach {
-    const char* name;
-    float speed;      // along the course, units per second, as the ball reaches the line
-    float x;          // across the track, where it crosses
-    float sideSpeed;  // across the track
-};
-
-const Approach kApproaches[] = {
+const test::Approach kApproaches[] = {
     {"Slow", 6, 0, 0},
     {"Brisk", 14, 0, 0},
     {"TopSteeredSpeed", 22, 0, 0},
@@ -75,19 +68,7 @@ const Approach kApproaches[] = {
     {"DriftingLeft", 12, -0.5f, -3},
 };
 
-struct WinCase {
-    std::string level;
-    Approach approach;
-};
-
-void PrintTo(const WinCase& c, std::ostream* out) { *out << c.level << " " << c.approach.name; }
-
-std::vector<WinCase> Cases() {
-    std::vector<WinCase> cases;
-    for (const auto& level : test::ShippedTemplates())
-        for (const Approach& a : kApproaches) cases.push_back({level, a});
-    return cases;
-}
+std::vector<test::FinishCase> Cases() { return test::FinishCases(kApproaches); }
 
 // Closer than this, a post or the banner takes up a large part of the picture.
 constexpr float kClearance = 2.5f;
@@ -98,10 +79,10 @@ constexpr int kMostRollingFramesHidden = 6;
 
 } // namespace
 
-class WinCamera : public ::testing::TestWithParam<WinCase> {};
+class WinCamera : public ::testing::TestWithParam<test::FinishCase> {};
 
 TEST_P(WinCamera, TheArchStaysOutOfTheWayWhileTheCameraCirclesTheBall) {
-    const WinCase& c = GetParam();
+    const test::FinishCase& c = GetParam();
     test::GameEngine g;
     Engine& e = *g.engine;
     const auto [level, bar, ball] = test::LoadCourseAtItsFinish(e, c.level);
