@@ -31,7 +31,7 @@ constexpr size_t kMaxWavBytes = 128u << 20;
 std::shared_ptr<const AudioClip> LoadWavFile(const fs::path& file, std::string name, std::string& error) {
     std::optional<std::string> text = FileReader::ReadAll(file, kMaxWavBytes, error);
     if (!text) return nullptr;
-    std::vector<uint8_t> bytes(text->begin(), text->end());
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text->data()), text->size());
     std::string why;
     auto clip = ReadWav(bytes, std::move(name), why);
     if (!clip) error = file.string() + ": " + why;

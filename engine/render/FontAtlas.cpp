@@ -1,9 +1,10 @@
 #include "engine/render/FontAtlas.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <span>
 
 #include "engine/core/Resources.h"
+#include "engine/platform/FileReader.h"
 #include "engine/render/FontFileCheck.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -12,18 +13,21 @@
 namespace rc {
 
 bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string why;
+    const std::optional<std::string> text = FileReader::ReadAll(file, kMaxFileBytes, why);
+    if (!text) {
         error = "cannot read font " + file.string();
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (const std::string problem = FontFileCheck::Problem(data); !problem.empty()) {
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text->data()), text->size());
+    if (const std::string problem = FontFileCheck::Problem(bytes); !problem.empty()) {
         error = "not a TrueType font: " + file.string() + " (" + problem + ")";
         return false;
     }
+    const unsigned char* data = bytes.data();
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
     stbtt_fontinfo info;
-    if (data.empty() || stbtt_GetFontOffsetForIndex(data.data(), 0) < 0 || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    if (offset < 0 || !stbtt_InitFont(&info, data, offset)) {
         error = "not a TrueType font: " + file.string();
         return false;
     }
@@ -38,7 +42,7 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     bool fits = stbtt_PackBegin(&pack, pixels.data() + static_cast<size_t>(kPadding) * width_ + kPadding, width_ - kPadding, packedHeight - kPadding,
                                 width_, kPadding, nullptr) != 0;
     if (fits) {
-        fits = stbtt_PackFontRange(&pack, data.data(), 0, kBakedPixels, kFirstChar, kCharCount, packed.data()) != 0;
+        fits = stbtt_PackFontRange(&pack, data, 0, kBakedPixels, kFirstChar, kCharCount, packed.data()) != 0;
         stbtt_PackEnd(&pack);
     }
     if (!fits) {

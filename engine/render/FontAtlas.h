@@ -23,6 +23,7 @@ public:
     static constexpr int kMipLevels = 3;
     static constexpr int kFirstChar = 32;
     static constexpr int kCharCount = 95;
+    static constexpr size_t kMaxFileBytes = 32u << 20;  // a font past this is not a UI face
 
     struct Glyph {
         Vec2 offset{0};    // from the pen position to the top left, in baked pixels (y down)

@@ -158,12 +158,12 @@ in vec3 v_world;
 #ifdef LAMP
 uniform vec3 u_lampPosition;
 uniform vec3 u_lampColor;
-uniform vec2 u_lampReach;  // 1 over the range, and the range
+uniform float u_lampFade;  // 1 over the range
 // A lamp's light on a surface: full at the lamp, none at its range, on what faces it.
 vec3 LampLight(vec3 n) {
     vec3 toLamp = u_lampPosition - v_world;
     float d = length(toLamp);
-    float fade = clamp(1.0 - d * u_lampReach.x, 0.0, 1.0);
+    float fade = clamp(1.0 - d * u_lampFade, 0.0, 1.0);
     return u_lampColor * (fade * fade * max(dot(n, toLamp), 0.0) / max(d, 1e-3));
 }
 #endif
@@ -702,7 +702,7 @@ GlRenderer::MeshUniforms GlRenderer::FindMeshUniforms(gl::GLuint program) {
     u.shadowFade = in("u_shadowFade");
     u.lampPosition = in("u_lampPosition");
     u.lampColor = in("u_lampColor");
-    u.lampReach = in("u_lampReach");
+    u.lampFade = in("u_lampFade");
     return u;
 }
 
@@ -1073,7 +1073,7 @@ void GlRenderer::GiveFrameLight(const MeshUniforms& u) {
     if (f.lampRange > 0) {
         gl_.Uniform3f(u.lampPosition, f.lampPosition.x, f.lampPosition.y, f.lampPosition.z);
         gl_.Uniform3f(u.lampColor, f.lampColor.x, f.lampColor.y, f.lampColor.z);
-        gl_.Uniform2f(u.lampReach, 1 / f.lampRange, f.lampRange);
+        gl_.Uniform1f(u.lampFade, 1 / f.lampRange);
     }
     if (f.shadow == ShadowBuild::None) return;
     gl_.Uniform1i(u.shadowMap, 1);
@@ -1361,10 +1361,12 @@ gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter
 
 void GlRenderer::UploadMipLevels(std::span<const uint8_t> texels, int width, int height, TexelFormat format, int lastLevel) {
     const bool coverage = format == TexelFormat::Coverage;
-    std::vector<uint8_t> level(texels.begin(), texels.end());
+    std::vector<uint8_t> level;
+    std::span<const uint8_t> above = texels;  // the level each is halved from
     for (gl::GLint index = 1; index <= lastLevel && (width > 1 || height > 1); ++index) {
         int halfWidth = 0, halfHeight = 0;
-        level = MipChain::Halve(level, width, height, halfWidth, halfHeight, coverage ? 1 : 4);
+        level = MipChain::Halve(above, width, height, halfWidth, halfHeight, coverage ? 1 : 4);
+        above = level;
         width = halfWidth;
         height = halfHeight;
         gl_.TexImage2D(gl::TEXTURE_2D, index, static_cast<gl::GLint>(coverage ? gl::R8 : gl::RGBA8), width, height, 0, coverage ? gl::RED : gl::RGBA,

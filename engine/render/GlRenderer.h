@@ -94,7 +94,7 @@ private:
         gl::GLint tiling = -1, boxUv = -1, texture = -1, specular = -1, shininess = -1, emission = -1, cameraPosition = -1;
         gl::GLint depthRow = -1, fogColor = -1, fogRamp = -1, fogByAlpha = -1, knee = -1;
         gl::GLint shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
-        gl::GLint lampPosition = -1, lampColor = -1, lampReach = -1;
+        gl::GLint lampPosition = -1, lampColor = -1, lampFade = -1;
     };
     struct MeshProgram {
         gl::GLuint program = 0;
