@@ -253,11 +253,12 @@ def lighting_objects():
                                           "scale": [round(slab_to - slab_from, 3), 0.3, 1.0]},
             "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "color": [0.55, 0.56, 0.6, 1]}}]}
     post_height = bulb_height - 0.3 - slab_top
+    # The cylinder primitive is two units tall: its y scale is half the post's height.
     lamp = {"name": "NightLamp", "transform": {"position": [lamp_x, 0, 8]},
             "components": [{"type": "Light", "fields": {"type": 1, "color": [1, 0.85, 0.55, 1], "intensity": 2.2, "range": 9,
                                                          "glow": LAMP + "/Glow"}}],
             "children": [slab,
-                         {"name": "Post", "transform": {"position": [0, round(slab_top + post_height / 2, 3), 0], "scale": [0.18, round(post_height, 3), 0.18]},
+                         {"name": "Post", "transform": {"position": [0, round(slab_top + post_height / 2, 3), 0], "scale": [0.18, round(post_height / 2, 3), 0.18]},
                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": [0.25, 0.27, 0.32, 1]}}]},
                          {"name": "Bulb", "transform": {"position": [0, bulb_height, 0], "scale": [0.5, 0.5, 0.5]},
                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [0.9, 0.9, 0.85, 1]}}]},
