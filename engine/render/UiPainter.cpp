@@ -45,7 +45,7 @@ size_t UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference
         if (used == lines.size()) lines.emplace_back();
         Line& line = lines[used++];
         line.spans.clear();
-        line.width = line.height = line.ascent = 0;
+        line.width = line.height = line.ascent = line.alignedWidth = 0;
         return line;
     };
     next();
@@ -61,7 +61,10 @@ size_t UiPainter::BreakLines(std::span<const TextRun> runs, float pxPerReference
             line.spans.push_back({piece, run.color * tint, px, run.bold, run.italic, &font, run.bold && !boldFace});
             line.height = std::max(line.height, px * kLineSpacing);
             line.ascent = std::max(line.ascent, font.ascent() * px / FontAtlas::kBakedPixels);
-            for (char ch : piece) line.width += font.glyph(ch).advance * px / FontAtlas::kBakedPixels;
+            for (char ch : piece) {
+                line.width += font.glyph(ch).advance * px / FontAtlas::kBakedPixels;
+                if (ch != ' ') line.alignedWidth = line.width;
+            }
             if (br == std::string_view::npos) break;
             next();
             rest = rest.substr(br + 1);
@@ -99,7 +102,7 @@ void UiPainter::Lay(std::span<const Line> lines, Box box, Vec2 align, Use& use, 
     for (const Line& l : lines) total += l.height;
     float y = box.top + (box.height - total) * (1 - align.y);
     for (const Line& line : lines) {
-        Vec2 pen(box.left + (box.width - line.width) * align.x, y + line.ascent);
+        Vec2 pen(box.left + (box.width - line.alignedWidth) * align.x, y + line.ascent);
         for (const Span& s : line.spans) {
             use(nullptr, s.font);
             Glyphs(s, pen, out, clip);

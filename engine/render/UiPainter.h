@@ -78,6 +78,9 @@ private:
     struct Line {
         std::vector<Span> spans;
         float width = 0, height = 0, ascent = 0;
+        // Up to the end of its last glyph that is not a space: what centring and right
+        // alignment place, so spaces at a line's end do not push it off its middle.
+        float alignedWidth = 0;
     };
 
     // Fills the front of lines (growing it when needed, never shrinking it) and returns how many.

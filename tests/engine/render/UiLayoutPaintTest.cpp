@@ -79,6 +79,31 @@ TEST_F(UiLayoutPaint, ElementsLandAtTheirLayoutRectanglesScaledToTheWindow) {
     EXPECT_LT(out[36].position.x, 60);
 }
 
+// Spaces at a line's end are not part of what is centred or set to the right: "WATCH \n 1000"
+// centres each word as "WATCH\n 1000" would. Spaces before a word still move it.
+TEST_F(UiLayoutPaint, SpacesAtALinesEndDoNotMoveItOffItsPlace) {
+    Text* title = world.engine.Find("Title")->GetComponent<Text>();
+    auto paint = [&](const std::string& text, TextAlignment alignment) {
+        title->text = text;
+        title->alignment = alignment;
+        world.Frame();
+        std::vector<TextVertex> out;
+        UiPainter::Paint(world.ui->elements(), world.ui->screenSize(), {}, font, {540, 960}, out);
+        return out;
+    };
+    for (TextAlignment alignment : {TextAlignment::MiddleCenter, TextAlignment::MiddleRight, TextAlignment::MiddleLeft}) {
+        SCOPED_TRACE(static_cast<int>(alignment));
+        const auto bare = paint("WATCH\n1000", alignment);
+        const auto spaced = paint("WATCH   \n1000 ", alignment);
+        ASSERT_EQ(spaced.size(), bare.size());
+        for (size_t i = 0; i < bare.size(); ++i) EXPECT_NEAR(spaced[i].position.x, bare[i].position.x, 1e-3f) << i;
+    }
+    const auto bare = paint("1000", TextAlignment::MiddleLeft);
+    const auto indented = paint("  1000", TextAlignment::MiddleLeft);
+    ASSERT_EQ(indented.size(), bare.size());
+    EXPECT_GT(indented[6].position.x, bare[6].position.x + 5);  // after the panel's quad
+}
+
 // A group (a panel mid-transition) scales what it draws, text sizes too, and fades its colours.
 TEST_F(UiLayoutPaint, AGroupScalesItsTextAndFadesItsColours) {
     auto glyphBox = [&](std::span<const TextVertex> v) {
