@@ -21,7 +21,7 @@ struct DrawBatch {
     std::shared_ptr<const Mesh> content;  // a mesh resource, drawn instead of `mesh`
     const Material* material = nullptr;  // none: plain colours
     bool unlit = false;
-    MeshBounds bounds;  // of the mesh; opaque batches only
+    MeshBounds bounds;  // of the mesh
     std::vector<InstanceData> instances;
 };
 

@@ -202,6 +202,7 @@ void DrawList::SortBlended() {
             b.content = item.content;
             b.material = item.material;
             b.unlit = item.material && item.material->shader == "unlit";
+            b.bounds = BoundsOf(item.mesh, item.content);
         }
         blended_[blendedUsed_ - 1].instances.push_back(item.instance);
     }
@@ -267,7 +268,7 @@ DrawBatch& DrawList::BatchFor(PrimitiveMesh mesh, const std::shared_ptr<const Me
 void DrawList::AddShadowCaster(const MeshRenderer& mr, const Mat4& world) {
     if (!mr.castShadows || (mr.material && mr.material->shader == "unlit") || mr.drawColor().w < 1) return;
     if (cull_ && !Within(shadowFrustum_, shadowMargin_, mr, world)) return;
-    shadowCasters_.Add(mr.primitive(), mr.contentMesh(), world);
+    shadowCasters_.Add(mr.primitive(), mr.contentMesh(), BoundsOf(mr.primitive(), mr.contentMesh()), world);
 }
 
 void DrawList::LoadSprite(Engine& engine, const GameObject& go, const Image& image) {

@@ -15,6 +15,7 @@
 #include "engine/render/MipChain.h"
 #include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowReceivers.h"
 #include "engine/render/SoftDot.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/ui/UiSystem.h"
@@ -475,7 +476,7 @@ void GlRenderer::ReleaseGpu() {
     sky_ = {};
     textBytes_ = 0;
     shadowFramebuffer_ = shadowTexture_ = 0;
-    shadowTextureSize_ = 0;
+    shadowTextureSize_ = {};
     scene_ = {};
     gpuBuilt_ = false;
 }
@@ -775,7 +776,7 @@ void GlRenderer::Draw(Engine& engine, const Camera* camera, const DrawList& list
     // What lies past the fog and every pixel nothing covers show one colour: the sky's at the horizon.
     const Vec3 fog = FogColor(list.skybox(), ambient);
     std::optional<ShadowView> shadow;
-    if (camera && settings) shadow = DrawShadowPass(*camera, aspect, *settings, list.shadowCasters());
+    if (camera && settings) shadow = DrawShadowPass(*camera, aspect, *settings, list);
 
     BeginScene(camera ? SceneScale(engine) : 1.f);
     gl_.ClearColor(fog.x, fog.y, fog.z, 1);
@@ -929,15 +930,15 @@ Vec3 GlRenderer::FogColor(const Material* sky, Color ambient) {
 void GlRenderer::BuildShadowMap() {
     gl_.GenTextures(1, &shadowTexture_);
     gl_.GenFramebuffers(1, &shadowFramebuffer_);
-    SizeShadowMap(1);
+    SizeShadowMap(1, 1);
 }
 
-void GlRenderer::SizeShadowMap(int size) {
+void GlRenderer::SizeShadowMap(int width, int height) {
     gl_.ActiveTexture(gl::TEXTURE1);
     gl_.BindTexture(gl::TEXTURE_2D, shadowTexture_);
     // 16 bits resolve two millimetres over the box's depth, and half the bytes halve what every
     // lookup and the pass's clear move.
-    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::DEPTH_COMPONENT16), size, size, 0, gl::DEPTH_COMPONENT, gl::UNSIGNED_SHORT, nullptr);
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::DEPTH_COMPONENT16), width, height, 0, gl::DEPTH_COMPONENT, gl::UNSIGNED_SHORT, nullptr);
     // Filtered compares: the driver blends four texels' verdicts into a soft edge. A software
     // rasteriser compares one texel, which saves it about a twentieth of the frame.
     const gl::GLint filter = static_cast<gl::GLint>(lightFrame_ ? gl::NEAREST : gl::LINEAR);
@@ -955,14 +956,15 @@ void GlRenderer::SizeShadowMap(int size) {
     gl_.ReadBuffer(gl::NONE);
     const bool complete = gl_.CheckFramebufferStatus(gl::FRAMEBUFFER) == gl::FRAMEBUFFER_COMPLETE;
     gl_.BindFramebuffer(gl::FRAMEBUFFER, 0);
-    shadowTextureSize_ = size;
+    shadowTextureSize_ = {0, 0, width, height};
     if (!complete && !shadowBroken_) {
-        log_.Error("renderer: the driver cannot draw a " + std::to_string(size) + "-texel shadow map; drawing without shadows");
+        log_.Error("renderer: the driver cannot draw a " + std::to_string(width) + "x" + std::to_string(height) + " shadow map; drawing without shadows");
         shadowBroken_ = true;
     }
 }
 
-std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const ShadowCasters& casters) {
+std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const DrawList& list) {
+    const ShadowCasters& casters = list.shadowCasters();
     if (settings.shadowMapSize <= 0 || casters.batches().empty() || shadowBroken_) return std::nullopt;
     // The largest size every GLES 3.0 device can hold.
     constexpr int kLargest = 2048;
@@ -974,13 +976,21 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
                    std::to_string(kLargest));
         shadowSizeSaid_ = true;
     }
-    if (size != shadowTextureSize_) SizeShadowMap(size);
-    if (shadowBroken_) return std::nullopt;
 
-    ShadowView::Lens lens{glm::inverse(camera.view()), camera.fieldOfView, aspect, camera.nearClip, camera.farClip};
+    const Mat4 cameraView = camera.view();
+    ShadowView::Lens lens{glm::inverse(cameraView), camera.fieldOfView, aspect, camera.nearClip, camera.farClip};
     ShadowView view = ShadowView::Fit(lens, settings.sunDirection, settings.shadowDistance, size);
+    const ShadowReceivers::Reach reach{Vec4(cameraView[0][2], cameraView[1][2], cameraView[2][2], cameraView[3][2]), settings.shadowDistance};
+    const ShadowView::Texels needed = ShadowReceivers::Covered(list.batches(), list.blended(), casters.batches(), view, reach);
+    if (needed.empty()) return std::nullopt;
+    const ShadowView::Texels texture = ShadowReceivers::Sized(needed, shadowTextureSize_, size);
+    if (texture != shadowTextureSize_) SizeShadowMap(texture.width, texture.height);
+    if (shadowBroken_) return std::nullopt;
+    view = view.Cropped(ShadowReceivers::Placed(needed, texture, size));
+    const int width = texture.width, height = texture.height;
+
     gl_.BindFramebuffer(gl::FRAMEBUFFER, shadowFramebuffer_);
-    gl_.Viewport(0, 0, size, size);
+    gl_.Viewport(0, 0, width, height);
     gl_.DepthMask(1);
     gl_.Clear(gl::DEPTH_BUFFER_BIT);
     gl_.Enable(gl::DEPTH_TEST);
@@ -999,7 +1009,7 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
     // The outermost texels keep the clear depth: lookups outside the map clamp to them and
     // find no caster.
     gl_.Enable(gl::SCISSOR_TEST);
-    gl_.Scissor(1, 1, std::max(size - 2, 0), std::max(size - 2, 0));
+    gl_.Scissor(1, 1, std::max(width - 2, 0), std::max(height - 2, 0));
     gl_.UseProgram(programs_.shadow);
     gl_.UniformMatrix4fv(uniforms_.casterViewProj, 1, 0, &view.viewProj[0][0]);
     // Coarse casters: their outlines move by a texel at most, and a software rasteriser
@@ -1079,8 +1089,7 @@ void GlRenderer::GiveFrameLight(const MeshUniforms& u) {
     gl_.Uniform1i(u.shadowMap, 1);
     gl_.UniformMatrix4fv(u.shadowMatrix, 1, 0, &f.shadowMatrix[0][0]);
     gl_.Uniform1f(u.normalOffset, f.normalOffset);
-    const float texel = 1.f / static_cast<float>(shadowTextureSize_);
-    gl_.Uniform2f(u.shadowTexel, texel, texel);
+    gl_.Uniform2f(u.shadowTexel, 1.f / static_cast<float>(std::max(shadowTextureSize_.width, 1)), 1.f / static_cast<float>(std::max(shadowTextureSize_.height, 1)));
     gl_.Uniform2f(u.shadowFade, f.shadowFade.x, f.shadowFade.y);
 }
 

@@ -197,9 +197,10 @@ private:
     void PresentScene();
     static Vec3 FogColor(const Material* sky, Color ambient);
     void BuildShadowMap();
-    void SizeShadowMap(int size);
-    // Draws the casters into the map from the sun; none when shadows are off or nothing casts.
-    std::optional<ShadowView> DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const ShadowCasters& casters);
+    void SizeShadowMap(int width, int height);
+    // Draws the casters into the map from the sun; none when shadows are off, nothing casts or
+    // nothing lit lies in the shadows' reach.
+    std::optional<ShadowView> DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const DrawList& list);
     gl::GLuint UploadFont(const FontAtlas& font);
     gl::GLuint TextureFor(const FontAtlas* font);  // none: the default font
     // An opaque batch is drawn in groups by what its instances' pixels can need (see
@@ -268,7 +269,7 @@ private:
     bool sceneScaled_ = false;     // this frame's 3D view went into scene_
     bool sceneTargetBroken_ = false;  // the driver refused it: drawn at the window's resolution from then on
     gl::GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
-    int shadowTextureSize_ = 0;
+    ShadowView::Texels shadowTextureSize_;  // the map texture's width and height
     bool shadowBroken_ = false;   // the driver refused the map: drawn without shadows from then on
     bool shadowSizeSaid_ = false;  // an oversized map was reported
 };

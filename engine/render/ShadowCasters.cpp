@@ -15,13 +15,13 @@ void ShadowCasters::Clear() {
     sorted_.clear();
 }
 
-void ShadowCasters::Add(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Mat4& world) {
-    GroupFor(mesh, content).instances.push_back({world, Color(1)});
+void ShadowCasters::Add(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const MeshBounds& bounds, const Mat4& world) {
+    GroupFor(mesh, content, bounds).instances.push_back({world, Color(1)});
     ++instances_;
 }
 
 // A course has a few dozen meshes at most: a scan beats hashing them.
-DrawBatch& ShadowCasters::GroupFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content) {
+DrawBatch& ShadowCasters::GroupFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const MeshBounds& bounds) {
     auto same = [&](const DrawBatch& b) { return b.content == content && (content || b.mesh == mesh); };
     if (last_ < used_ && same(batches_[last_])) return batches_[last_];
     for (size_t i = 0; i < used_; ++i)
@@ -32,6 +32,7 @@ DrawBatch& ShadowCasters::GroupFor(PrimitiveMesh mesh, const std::shared_ptr<con
     b.content = content;
     b.material = nullptr;
     b.unlit = false;
+    b.bounds = bounds;
     last_ = used_++;
     return b;
 }

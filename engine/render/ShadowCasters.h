@@ -15,7 +15,8 @@ namespace rc {
 class ShadowCasters {
 public:
     void Clear();
-    void Add(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const Mat4& world);
+    // bounds: the mesh's, which its group keeps.
+    void Add(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const MeshBounds& bounds, const Mat4& world);
     // Orders the frame's groups: primitives first, by kind, then mesh resources.
     void Sort();
 
@@ -24,7 +25,7 @@ public:
     int instances() const { return instances_; }
 
 private:
-    DrawBatch& GroupFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content);
+    DrawBatch& GroupFor(PrimitiveMesh mesh, const std::shared_ptr<const Mesh>& content, const MeshBounds& bounds);
 
     // The first used_ are this frame's, in the order the scene met them: a group keeps its
     // slot, and so its vector's memory, from frame to frame; only pointers are sorted.

@@ -56,6 +56,35 @@ ShadowView ShadowView::Fit(const Lens& lens, Vec3 sunDirection, float distance, 
     c.y = std::floor(c.y / v.texelSize) * v.texelSize;
     const Mat4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kCasterReach, c.z + radius);
     v.viewProj = projection * lightRotation;
+    v.mapSize = size;
+    v.drawn = {0, 0, size, size};
+    return v;
+}
+
+ShadowView::Texels ShadowView::Covering(Vec2 ndcLo, Vec2 ndcHi, int margin) const {
+    const auto texel = [this](float ndc) { return (std::clamp(ndc, -1.f, 1.f) + 1) * 0.5f * static_cast<float>(mapSize); };
+    if (!(ndcLo.x <= ndcHi.x && ndcLo.y <= ndcHi.y)) return {};  // nothing, or not a number
+    const int x0 = std::max(static_cast<int>(std::floor(texel(ndcLo.x))) - margin, 0);
+    const int y0 = std::max(static_cast<int>(std::floor(texel(ndcLo.y))) - margin, 0);
+    const int x1 = std::min(static_cast<int>(std::ceil(texel(ndcHi.x))) + margin, mapSize);
+    const int y1 = std::min(static_cast<int>(std::ceil(texel(ndcHi.y))) + margin, mapSize);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+ShadowView ShadowView::Cropped(Texels part) const {
+    ShadowView v = *this;
+    if (part.empty() || mapSize <= 0) return v;
+    v.drawn = part;
+    // The part's edges in the face's clip space, moved out to -1 and 1.
+    const float perTexel = 2.f / static_cast<float>(mapSize);
+    const Vec2 lo(-1 + perTexel * static_cast<float>(part.x), -1 + perTexel * static_cast<float>(part.y));
+    const Vec2 half(perTexel * 0.5f * static_cast<float>(part.width), perTexel * 0.5f * static_cast<float>(part.height));
+    Mat4 toPart(1);
+    toPart[0][0] = 1 / half.x;
+    toPart[1][1] = 1 / half.y;
+    toPart[3][0] = -(lo.x + half.x) / half.x;
+    toPart[3][1] = -(lo.y + half.y) / half.y;
+    v.viewProj = toPart * viewProj;
     return v;
 }
 

@@ -32,6 +32,10 @@ struct Slice {
 };
 
 std::ostream& operator<<(std::ostream& os, const Slice& s) { return os << s.name; }
+// Texels as "x,y wxh", so a failure says which.
+std::string Str(const ShadowView::Texels& t) {
+    return std::to_string(t.x) + "," + std::to_string(t.y) + " " + std::to_string(t.width) + "x" + std::to_string(t.height);
+}
 
 class ShadowViewSlice : public ::testing::TestWithParam<Slice> {};
 
@@ -100,6 +104,44 @@ const Move kMoves[] = {
     {"FarDownTheCourse", {3.3f, -2, 143.21f}, {2, -3, 0}},
 };
 INSTANTIATE_TEST_SUITE_P(Moves, ShadowViewMove, ::testing::ValuesIn(kMoves), [](const auto& info) { return std::string(info.param.name); });
+
+// A map of part of the face holds the same texels: each world point inside the part lies at
+// the same place within its texel, offset by the part's corner, so no shadow edge moves.
+TEST(ShadowViewCrop, APartOfTheFaceKeepsEveryPointInItsTexel) {
+    constexpr int kSize = 1024;
+    const ShadowView whole = ShadowView::Fit(LensAt({0.4f, 5, -7.5f}, {25, 0, 0}), Vec3(-0.3f, -1, 0.4f), 40, kSize);
+    const ShadowView::Texels part{237, 278, 640, 768};
+    const ShadowView cropped = whole.Cropped(part);
+    EXPECT_EQ(Str(cropped.drawn), Str(part));
+    EXPECT_EQ(Str(whole.drawn), Str({0, 0, kSize, kSize}));
+    EXPECT_FLOAT_EQ(cropped.texelSize, whole.texelSize);
+    for (Vec3 world : {Vec3(0, -0.5f, 3), Vec3(1.3f, 0.5f, 7.9f), Vec3(-2.2f, 0, 20.1f), Vec3(2, -0.5f, -1)}) {
+        const Vec2 inWhole = TexelOf(whole, world, kSize);
+        const Vec3 m = MapPoint(cropped, world);
+        const Vec2 inPart = (Vec2(m) * 0.5f + 0.5f) * Vec2(part.width, part.height);
+        ASSERT_TRUE(inWhole.x > part.x && inWhole.x < part.x + part.width && inWhole.y > part.y && inWhole.y < part.y + part.height);
+        EXPECT_NEAR(inPart.x, inWhole.x - static_cast<float>(part.x), 0.01f);
+        EXPECT_NEAR(inPart.y, inWhole.y - static_cast<float>(part.y), 0.01f);
+        EXPECT_FLOAT_EQ(m.z, MapPoint(whole, world).z) << "depth is the face's";
+    }
+}
+
+TEST(ShadowViewCrop, CoveringWidensByTheMarginAndStaysOnTheFace) {
+    const ShadowView v = ShadowView::Fit(LensAt({0, 5, -7.5f}, {25, 0, 0}), Vec3(0, -1, 0), 40, 1000);
+    struct Case {
+        const char* name;
+        Vec2 lo, hi;
+        ShadowView::Texels expected;
+    };
+    const Case cases[] = {
+        {"InTheMiddle", {-0.125f, 0.25f}, {0.125f, 0.375f}, {434, 622, 132, 69}},
+        {"PastTheEdges", {-3, -1.5f}, {0.5f, 9}, {0, 0, 753, 1000}},
+        {"APoint", {0, 0}, {0, 0}, {497, 497, 6, 6}},
+        {"Reversed", {0.5f, 0}, {-0.5f, 0.1f}, {}},
+        {"NotANumber", {NAN, 0}, {0.5f, 0.1f}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Str(v.Covering(c.lo, c.hi, 3)), Str(c.expected)) << c.name;
+}
 
 TEST(ShadowViewInput, AZeroOrBrokenSunGivesLightFromAbove) {
     for (Vec3 sun : {Vec3(0), Vec3(NAN, -1, 0), Vec3(INFINITY, 0, 0)}) {
