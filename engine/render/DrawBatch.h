@@ -13,6 +13,10 @@ namespace rc {
 struct InstanceData {
     Mat4 model{1};
     Color color{1, 1, 1, 1};
+    // Added to a box's own coordinates (scaled) before they become its texture's: where it
+    // first stood, along its own axes. Boxes laid end to end continue one pattern across
+    // their joints, and a box that moves takes its pattern with it.
+    Vec4 uvAnchor{0};
 };
 
 // Every instance of one mesh with one material: one instanced draw call.

@@ -142,12 +142,13 @@ void DrawList::AddMesh(const MeshRenderer& mr, const Mat4& world) {
         return;
     }
     const Color color = mr.drawColor();
+    const InstanceData instance{world, color, Vec4(mr.uvAnchor(world), 0)};
     if (color.w >= 1) {
-        BatchFor(mr.primitive(), mr.contentMesh(), material).instances.push_back({world, color});
+        BatchFor(mr.primitive(), mr.contentMesh(), material).instances.push_back(instance);
         return;
     }
     const float depth = (view_ * world[3]).z;  // left-handed view: larger is farther
-    blendedItems_.push_back({depth, blendedItems_.size(), mr.primitive(), mr.contentMesh(), material, {world, color}});
+    blendedItems_.push_back({depth, blendedItems_.size(), mr.primitive(), mr.contentMesh(), material, instance});
 }
 
 // Near to far, instances and batches alike: a surface behind one already drawn fails the depth

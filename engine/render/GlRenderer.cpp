@@ -35,6 +35,7 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 a_model;
 layout(location = 6) in vec4 a_color;
 layout(location = 7) in vec2 a_uv;
+layout(location = 8) in vec3 a_uvAnchor;
 uniform mat4 u_viewProj;
 uniform vec2 u_tiling;
 uniform float u_boxUv;
@@ -54,11 +55,12 @@ uniform mat4 u_shadowMatrix;  // world to the map: texel coordinates and depth, 
 uniform float u_normalOffset;
 out vec3 v_shadowPos;
 #endif
-// A box face's UVs in world units: the unit box's position, scaled by the object, seen along
-// the face's axis. A long plank repeats its texture instead of stretching one copy.
+// A box face's UVs in world units: the unit box's position, scaled by the object and moved to
+// where it first stood, seen along the face's axis. A long plank repeats its texture instead
+// of stretching one copy, and the next plank carries the pattern on.
 vec2 BoxUv() {
     vec3 scale = vec3(length(a_model[0].xyz), length(a_model[1].xyz), length(a_model[2].xyz));
-    vec3 p = a_position * scale;
+    vec3 p = a_position * scale + a_uvAnchor;
     vec3 n = abs(a_normal);
     if (n.x >= n.y && n.x >= n.z) return p.zy;
     if (n.y >= n.z) return p.xz;
@@ -543,13 +545,13 @@ GlRenderer::GpuMesh GlRenderer::Upload(const Mesh& mesh, gl::GLuint sharedInstan
     gl_.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, g.indices);
     gl_.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<gl::GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), gl::STATIC_DRAW);
     g.indexCount = static_cast<gl::GLsizei>(mesh.indices.size());
-    // Per instance: the model matrix as four columns, then the colour.
+    // Per instance: the model matrix as four columns, the colour, the texture's anchor.
     g.ownsInstances = sharedInstances == 0;
     if (g.ownsInstances)
         gl_.GenBuffers(1, &g.instances);
     else
         g.instances = sharedInstances;
-    for (gl::GLuint attribute = 2; attribute <= 6; ++attribute) {
+    for (gl::GLuint attribute : {2u, 3u, 4u, 5u, 6u, 8u}) {
         gl_.EnableVertexAttribArray(attribute);
         gl_.VertexAttribDivisor(attribute, 1);
     }
@@ -1302,6 +1304,7 @@ void GlRenderer::PointInstances(GpuMesh& g, size_t first) {
     for (gl::GLuint col = 0; col < 4; ++col)
         gl_.VertexAttribPointer(2 + col, 4, gl::FLOAT, 0, sizeof(InstanceData), Offset(base + offsetof(InstanceData, model) + col * sizeof(Vec4)));
     gl_.VertexAttribPointer(6, 4, gl::FLOAT, 0, sizeof(InstanceData), Offset(base + offsetof(InstanceData, color)));
+    gl_.VertexAttribPointer(8, 3, gl::FLOAT, 0, sizeof(InstanceData), Offset(base + offsetof(InstanceData, uvAnchor)));
 }
 
 void GlRenderer::DrawText(const DrawList& list) {

@@ -23,6 +23,19 @@ const std::shared_ptr<const Mesh>& MeshRenderer::contentMesh() const {
     return resolvedContent_;
 }
 
+Vec3 MeshRenderer::uvAnchor(const Mat4& world) const {
+    if (uvAnchor_) return *uvAnchor_;
+    const Vec3 position(world[3]);
+    Vec3 anchor(0);
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vec3 column(world[axis]);
+        const float length = glm::length(column);
+        anchor[axis] = length > 1e-6f ? glm::dot(column, position) / length : 0.f;
+    }
+    uvAnchor_ = anchor;
+    return anchor;
+}
+
 void MeshRenderer::Resolve() const {
     if (resolvedOnce_ && resolvedName_ == mesh) return;
     resolvedOnce_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -24,6 +25,9 @@ public:
     const std::shared_ptr<const Mesh>& contentMesh() const;
     // One material serves many objects in one batch; each keeps a colour of its own on it.
     Color drawColor() const { return material ? material->color * color : color; }
+    // The first world transform it is drawn with, as a point along that transform's own axes
+    // (see InstanceData::uvAnchor); kept from then on.
+    Vec3 uvAnchor(const Mat4& world) const;
 
 private:
     void Resolve() const;
@@ -32,6 +36,7 @@ private:
     mutable std::shared_ptr<const Mesh> resolvedContent_;
     mutable PrimitiveMesh resolved_ = PrimitiveMesh::Box;
     mutable bool resolvedOnce_ = false;
+    mutable std::optional<Vec3> uvAnchor_;
 };
 
 class TypeRegistry;
