@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <span>
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerContrtoller.h"
+#include "tests/support/GameEngine.h"
 #include "tests/support/ShippedTemplates.h"
 
 namespace rc::test {
@@ -67,5 +70,27 @@ inline std::vector<FinishCase> FinishCases(std::span<const Approach> approaches)
         for (const Approach& a : approaches) cases.push_back({level, a});
     return cases;
 }
+
+inline std::string FinishCaseName(const ::testing::TestParamInfo<FinishCase>& info) { return info.param.level + "_" + info.param.approach.name; }
+
+// A test at the finish of the case's template: the shipped gameplay scene with the template in
+// place, its finish line and the ball's controller found, and where the line stands.
+class AtTheFinish : public ::testing::TestWithParam<FinishCase> {
+protected:
+    void SetUp() override {
+        course = LoadCourseAtItsFinish(e, GetParam().level);
+        ASSERT_NE(course.level, nullptr);
+        ASSERT_NE(course.line, nullptr) << GetParam().level << " has no finish line";
+        ASSERT_TRUE(course.ball && course.ball->rb);
+        line = course.line->position();
+        floorTop = line.y - 1.5f;  // the line stands 1.5 above the floor it crosses
+    }
+
+    GameEngine g;
+    Engine& e = *g.engine;
+    CourseFinish course;
+    Vec3 line{0};
+    float floorTop = 0;
+};
 
 } // namespace rc::test

@@ -31,19 +31,11 @@ std::vector<test::FinishCase> Cases() { return test::FinishCases(kApproaches); }
 
 } // namespace
 
-class FinishHoldsBall : public ::testing::TestWithParam<test::FinishCase> {};
+class FinishHoldsBall : public test::AtTheFinish {};
 
 TEST_P(FinishHoldsBall, TheBallRestsOnTheFinishFloorWhenTheWinPanelOpens) {
     const test::FinishCase& c = GetParam();
-    test::GameEngine g;
-    Engine& e = *g.engine;
-    const auto [level, bar, ball] = test::LoadCourseAtItsFinish(e, c.level);
-    ASSERT_NE(level, nullptr);
-    ASSERT_NE(bar, nullptr) << c.level << " has no finish line";
-    ASSERT_TRUE(ball && ball->rb);
-    // The line stands 1.5 above the floor it crosses.
-    const Vec3 line = bar->position();
-    const float floorTop = line.y - 1.5f;
+    game::PlayerContrtoller* ball = course.ball;
     ball->rb->transform().SetPosition({c.approach.x, floorTop + 0.5f, line.z - 1.5f});
     ball->rb->SetVelocity({c.approach.sideSpeed, 0, c.approach.speed});
 
@@ -64,5 +56,4 @@ TEST_P(FinishHoldsBall, TheBallRestsOnTheFinishFloorWhenTheWinPanelOpens) {
     EXPECT_GT(at.z, line.z) << "resting past the line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, FinishHoldsBall, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.level + "_" + info.param.approach.name; });
+INSTANTIATE_TEST_SUITE_P(Content, FinishHoldsBall, ::testing::ValuesIn(Cases()), test::FinishCaseName);

@@ -5,14 +5,10 @@
 
 #include <string>
 
-#include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
 #include "engine/render/FontAtlas.h"
-#include "engine/ui/Ui.h"
 #include "game/ads/RewardedOffer.h"
 #include "tests/engine/ui/UiTestWorld.h"
-#include "tests/support/GameEngine.h"
-#include "tests/support/WindowShapes.h"
+#include "tests/support/PanelLayout.h"
 
 namespace {
 
@@ -24,30 +20,17 @@ constexpr float kEndGap = 24;   // reference pixels kept free at the button's ro
 
 using test::WindowShape;
 
-class RewardPanelsLayout : public ::testing::TestWithParam<WindowShape> {
+class RewardPanelsLayout : public test::PanelLayout {
 protected:
-    test::GameEngine game;
-    Engine& e = *game.engine;
-    UiSystem* ui = nullptr;
-    float scale = 1;  // screen pixels per reference pixel
-
     void SetUp() override {
-        ASSERT_TRUE(e.scenes().LoadNow("Level1")) << game.FirstLine();
-        e.Service<Input>()->screenSize = GetParam().screen;
+        LoadAtShape("Level1");
+        if (HasFatalFailure()) return;
         test::Frames(e, 1);  // the panels' controller hides them at start
         e.FindPath("Canvas/WinPanel")->SetActive(true);
         e.FindPath("Canvas/WinPanel/Card/YouWin")->SetActive(false);  // the offer, as the win opens
         e.FindPath("Canvas/LosePanel")->SetActive(true);
         test::Frames(e, 60);  // the cards have grown into place
-        ui = e.Service<UiSystem>();
-        scale = e.FindPath("Canvas")->GetComponent<Canvas>()->ScaleFor(GetParam().screen);
-    }
-    Rect At(const std::string& path) const {
-        GameObject* go = e.FindPath(path);
-        EXPECT_NE(go, nullptr) << path;
-        auto r = go ? ui->ScreenRect(*go) : std::nullopt;
-        EXPECT_TRUE(r) << path << " is not laid out";
-        return r ? *r : Rect{};
+        Measure();
     }
     // The caption's width in reference pixels, as the painter sets it in the label's face.
     float Width(const Text& label, const std::string& caption) const {

@@ -79,20 +79,13 @@ constexpr int kMostRollingFramesHidden = 6;
 
 } // namespace
 
-class WinCamera : public ::testing::TestWithParam<test::FinishCase> {};
+class WinCamera : public test::AtTheFinish {};
 
 TEST_P(WinCamera, TheArchStaysOutOfTheWayWhileTheCameraCirclesTheBall) {
     const test::FinishCase& c = GetParam();
-    test::GameEngine g;
-    Engine& e = *g.engine;
-    const auto [level, bar, ball] = test::LoadCourseAtItsFinish(e, c.level);
-    ASSERT_NE(level, nullptr);
-    ASSERT_NE(bar, nullptr) << c.level << " has no finish line";
-    std::vector<Part> arch = ArchParts(*level);
+    game::PlayerContrtoller* ball = course.ball;
+    std::vector<Part> arch = ArchParts(*course.level);
     ASSERT_EQ(arch.size(), 3u) << c.level << ": two posts and a banner";
-    ASSERT_TRUE(ball && ball->rb);
-    const Vec3 line = bar->position();
-    const float floorTop = line.y - 1.5f;
     // Rolling toward the line from well before it, so the camera is behind the ball as in play.
     ball->rb->transform().SetPosition({c.approach.x - c.approach.sideSpeed * 0.5f, floorTop + 0.5f, line.z - c.approach.speed * 0.5f});
     ball->rb->SetVelocity({c.approach.sideSpeed, 0, c.approach.speed});
@@ -133,5 +126,4 @@ TEST_P(WinCamera, TheArchStaysOutOfTheWayWhileTheCameraCirclesTheBall) {
     EXPECT_GT(nearest, kClearance) << "the camera passed " << nearest << " from " << nearestPart << "; the ball rests " << past << " past the line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, WinCamera, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.level + "_" + info.param.approach.name; });
+INSTANTIATE_TEST_SUITE_P(Content, WinCamera, ::testing::ValuesIn(Cases()), test::FinishCaseName);

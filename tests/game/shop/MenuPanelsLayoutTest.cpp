@@ -6,12 +6,8 @@
 
 #include <string>
 
-#include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Ui.h"
 #include "tests/engine/ui/UiTestWorld.h"
-#include "tests/support/GameEngine.h"
-#include "tests/support/WindowShapes.h"
+#include "tests/support/PanelLayout.h"
 
 namespace {
 
@@ -20,30 +16,17 @@ using test::WindowShape;
 
 constexpr float kSlack = 0.5f;  // screen pixels of rounding
 
-class MenuPanelsLayout : public ::testing::TestWithParam<WindowShape> {
+class MenuPanelsLayout : public test::PanelLayout {
 protected:
-    test::GameEngine game;
-    Engine& e = *game.engine;
-    UiSystem* ui = nullptr;
-    float scale = 1;  // screen pixels per reference pixel
-
     void SetUp() override {
-        ASSERT_TRUE(e.scenes().LoadNow("Main Menu")) << game.FirstLine();
-        e.Service<Input>()->screenSize = GetParam().screen;
+        LoadAtShape("Main Menu");
+        if (HasFatalFailure()) return;
         test::Frames(e, 2);
-        ui = e.Service<UiSystem>();
-        scale = e.FindPath("Canvas")->GetComponent<Canvas>()->ScaleFor(GetParam().screen);
+        Measure();
     }
     void Open(const char* panel) {
         e.FindPath(panel)->SetActive(true);
         test::Frames(e, 60);  // the card has grown into place
-    }
-    Rect At(const std::string& path) const {
-        GameObject* go = e.FindPath(path);
-        EXPECT_NE(go, nullptr) << path;
-        auto r = go ? ui->ScreenRect(*go) : std::nullopt;
-        EXPECT_TRUE(r) << path << " is not laid out";
-        return r ? *r : Rect{};
     }
     static bool Inside(const Rect& inner, const Rect& outer) {
         return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.width <= outer.x + outer.width + kSlack &&
