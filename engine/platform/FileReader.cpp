@@ -42,9 +42,9 @@ std::optional<std::string> FileReader::ReadAll(const std::filesystem::path& file
         error = name + ": not a regular file";
         return std::nullopt;
     }
-    const std::string tooLarge = name + ": larger than " + SizeText(maxBytes);
+    const auto tooLarge = [&] { return name + ": larger than " + SizeText(maxBytes); };
     if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-        error = tooLarge;
+        error = tooLarge();
         return std::nullopt;
     }
     std::string text;
@@ -59,7 +59,7 @@ std::optional<std::string> FileReader::ReadAll(const std::filesystem::path& file
         }
         if (n == 0) break;
         if (text.size() + static_cast<size_t>(n) > maxBytes) {
-            error = tooLarge;
+            error = tooLarge();
             return std::nullopt;
         }
         text.append(buf.data(), static_cast<size_t>(n));

@@ -1,5 +1,7 @@
 #include "engine/render/FontFileCheck.h"
 
+#include <array>
+#include <iterator>
 #include <optional>
 
 namespace rc {
@@ -35,13 +37,15 @@ std::string FontFileCheck::Problem(std::span<const uint8_t> d) {
         const char* tag;
         uint64_t least;  // bytes the rasteriser reads at fixed places in it
     };
-    for (const Need& need : {Need{"cmap", 4}, Need{"head", 54}, Need{"hhea", 36}, Need{"hmtx", 0}, Need{"maxp", 6}, Need{"loca", 0}, Need{"glyf", 0}}) {
-        const auto t = Find(d, tables, need.tag);
-        if (!t) return std::string("table '") + need.tag + "' is missing or runs past the end of the file";
-        if (t->length < need.least) return std::string("table '") + need.tag + "' is too short";
+    constexpr Need kNeeds[] = {{"cmap", 4}, {"head", 54}, {"hhea", 36}, {"hmtx", 0}, {"maxp", 6}, {"loca", 0}, {"glyf", 0}};
+    std::array<Table, std::size(kNeeds)> found;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const auto t = Find(d, tables, kNeeds[i].tag);
+        if (!t) return std::string("table '") + kNeeds[i].tag + "' is missing or runs past the end of the file";
+        if (t->length < kNeeds[i].least) return std::string("table '") + kNeeds[i].tag + "' is too short";
+        found[i] = *t;
     }
-    const Table cmap = *Find(d, tables, "cmap"), head = *Find(d, tables, "head"), hhea = *Find(d, tables, "hhea");
-    const Table hmtx = *Find(d, tables, "hmtx"), maxp = *Find(d, tables, "maxp"), loca = *Find(d, tables, "loca"), glyf = *Find(d, tables, "glyf");
+    const auto [cmap, head, hhea, hmtx, maxp, loca, glyf] = found;
     // The character maps' records, and each map's header (its format and length).
     const uint32_t maps = U16(d, cmap.offset + 2);
     if (4 + 8 * uint64_t{maps} > cmap.length) return "its character map directory runs past its table";

@@ -92,6 +92,10 @@ void VolumerControllers::ShowChannel(const rc::Ref<rc::Button>& button, bool on,
     if (rc::Image* image = button->gameObject().GetComponent<rc::Image>()) image->sprite = base;
 }
 
+void VolumerControllers::ShowMusic(bool on) { ShowChannel(MusicBtn, on, MusicEnableIcon, MusicDisableIcon); }
+
+void VolumerControllers::ShowSfx(bool on) { ShowChannel(SFXBtn, on, SFXEnableIcon, SFXDisableIcon); }
+
 void VolumerControllers::SnapToSilence(rc::Slider* slider) {
     if (!slider) return;
     const float lo = SliderMin(slider), hi = SliderMax(slider);
@@ -162,8 +166,8 @@ void VolumerControllers::Start() {
     RunChooserAnimation(mDisable);
     // A stored silence shows as off, also where no switch was ever stored (a slider moved
     // straight to its end on a fresh install); an audible channel keeps the scene's look.
-    if (MusicVolume() <= MusicMin()) ShowChannel(MusicBtn, false, MusicEnableIcon, MusicDisableIcon);
-    if (SfxVolume() <= SfxMin()) ShowChannel(SFXBtn, false, SFXEnableIcon, SFXDisableIcon);
+    if (MusicVolume() <= MusicMin()) ShowMusic(false);
+    if (SfxVolume() <= SfxMin()) ShowSfx(false);
 }
 
 void VolumerControllers::OnDestroy() {
@@ -180,11 +184,11 @@ void VolumerControllers::MusicControl() {
     if (prefs.GetFloat(K::MusicSlider) > MusicMin()) {
         prefs.SetFloat(K::musicPreviusValue, Music ? Music->volume : value);
         prefs.SetInt(K::_musicDisableBool, 1);
-        ShowChannel(MusicBtn, true, MusicEnableIcon, MusicDisableIcon);
+        ShowMusic(true);
         mDisable = true;
         prefs.SetInt(K::mDisable, 1);
     } else {
-        ShowChannel(MusicBtn, false, MusicEnableIcon, MusicDisableIcon);
+        ShowMusic(false);
         mDisable = false;
         prefs.SetInt(K::mDisable, 0);
     }
@@ -202,10 +206,10 @@ void VolumerControllers::SfxController() {
     if (prefs.GetFloat(K::SFXSlider) > SfxMin()) {
         prefs.SetFloat(K::sfxPreviusValue, value);
         prefs.SetInt(K::_SFXDisableBool, 1);
-        ShowChannel(SFXBtn, true, SFXEnableIcon, SFXDisableIcon);
+        ShowSfx(true);
         prefs.SetInt(K::sfxDisable, 1);
     } else {
-        ShowChannel(SFXBtn, false, SFXEnableIcon, SFXDisableIcon);
+        ShowSfx(false);
         prefs.SetInt(K::sfxDisable, 0);
     }
 }
@@ -231,7 +235,7 @@ void VolumerControllers::musicDisableFn() {
     }
     mDisable = !wasOn;
     prefs.SetFloat(K::MusicSlider, MusicSlider ? MusicSlider->value : (Music ? Music->volume : 0.f));
-    ShowChannel(MusicBtn, !wasOn, MusicEnableIcon, MusicDisableIcon);
+    ShowMusic(!wasOn);
     PlayClick();
 }
 
@@ -249,7 +253,7 @@ void VolumerControllers::SFXDisableFn() {
         }
         prefs.SetFloat(K::SFXSlider, SFXslider ? SFXslider->value : lo);
         prefs.Save();
-        ShowChannel(SFXBtn, false, SFXEnableIcon, SFXDisableIcon);
+        ShowSfx(false);
     } else {
         prefs.SetInt(K::sfxDisable, 1);
         const float restored = RestoreVolume(K::sfxPreviusValue, SFXslider.get(), sceneSfxVolume_);
@@ -259,7 +263,7 @@ void VolumerControllers::SFXDisableFn() {
         }
         prefs.SetFloat(K::SFXSlider, SFXslider ? SFXslider->value : restored);
         prefs.Save();
-        ShowChannel(SFXBtn, true, SFXEnableIcon, SFXDisableIcon);
+        ShowSfx(true);
         PlayClick();  // last, at the restored volume, so it is heard
     }
 }

@@ -82,6 +82,8 @@ private:
     void SetIcon(const rc::Ref<rc::Button>& button, const std::string& sprite);
     // The on or off look of a channel's button: its icon and, where set, its base.
     void ShowChannel(const rc::Ref<rc::Button>& button, bool on, const std::string& onIcon, const std::string& offIcon);
+    void ShowMusic(bool on);  // the music button's look for its channel on or silent
+    void ShowSfx(bool on);    // the effects button's
     // A slider left just above its minimum (a drag to the end of the track stops a few pixels
     // short, the handle already sitting at the end) is taken as the minimum: the player meant
     // silence, and the off look shows it.
