@@ -18,6 +18,7 @@
 #include "engine/render/ShadowReceivers.h"
 #include "engine/render/SoftDot.h"
 #include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/UiPictureLevels.h"
 #include "engine/ui/UiSystem.h"
 
 namespace rc {
@@ -447,7 +448,7 @@ void GlRenderer::ChooseLightFrame() {
     lightFrame_ = name && SoftwareRasterizer::Is(reinterpret_cast<const char*>(name));
     if (lightFrame_)
         log_.Info(std::string("renderer: ") + reinterpret_cast<const char*>(name) + " draws on the CPU: hard unfiltered shadows, shadow map at most " +
-                  std::to_string(SoftwareRasterizer::kShadowMapSize) + " texels, no faint highlights, the nearest mip level of UI pictures");
+                  std::to_string(SoftwareRasterizer::kShadowMapSize) + " texels, no faint highlights, UI pictures from their nearest mip level");
 }
 
 std::string GlRenderer::glDescription() const {
@@ -746,7 +747,7 @@ void GlRenderer::DeleteGpu() {
         if (g.vao) DeleteMesh(g);
     for (GpuMesh& g : gpuMeshes_) DeleteMesh(g);
     for (auto& [key, entry] : contentMeshes_) DeleteMesh(entry.gpu);
-    for (auto& [key, texture] : spriteTextures_) gl_.DeleteTextures(1, &texture);
+    for (auto& [key, levels] : spriteTextures_) gl_.DeleteTextures(static_cast<gl::GLsizei>(levels.size()), levels.data());
     for (auto& [key, entry] : surfaceTextures_) gl_.DeleteTextures(1, &entry.texture);
     for (auto& [key, texture] : fontTextures_) gl_.DeleteTextures(1, &texture);
     gl::GLuint vaos[] = {emptyVao_, textVao_, sky_.vao};
@@ -1327,15 +1328,16 @@ void GlRenderer::DrawText(const DrawList& list) {
     gl_.ActiveTexture(gl::TEXTURE0);
     gl_.BindVertexArray(textVao_);
     Stream(textBuffer_, textBytes_, static_cast<gl::GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)), textVertices_.data());
+    if (lightFrame_) UiPictureLevels::Split(textVertices_, uiRanges_, uiLevelRanges_);
     int calls = 0;
     int bound = -1;
-    for (const UiDrawRange& range : uiRanges_) {
+    for (const UiDrawRange& range : lightFrame_ ? uiLevelRanges_ : uiRanges_) {
         if (range.count == 0) continue;
         ++calls;
         const int program = range.sprite ? 1 : 0;
         if (program != bound) gl_.UseProgram(programs_.ui[static_cast<size_t>(program)].program);
         bound = program;
-        gl_.BindTexture(gl::TEXTURE_2D, range.sprite ? TextureFor(*range.sprite) : TextureFor(range.font));
+        gl_.BindTexture(gl::TEXTURE_2D, range.sprite ? TextureFor(*range.sprite, range.level) : TextureFor(range.font));
         gl_.DrawArrays(gl::TRIANGLES, static_cast<gl::GLint>(range.first), static_cast<gl::GLsizei>(range.count));
     }
     ReportUiDrawCalls(calls);
@@ -1344,14 +1346,31 @@ void GlRenderer::DrawText(const DrawList& list) {
 }
 
 // Sprites are uploaded the first frame they show; the draw list keeps them alive as long as us.
-gl::GLuint GlRenderer::TextureFor(const Sprite& sprite) {
-    auto [it, added] = spriteTextures_.try_emplace(&sprite, 0);
-    if (!added) return it->second;
+gl::GLuint GlRenderer::TextureFor(const Sprite& sprite, int level) {
+    std::vector<gl::GLuint>& levels = spriteTextures_[&sprite];
+    const size_t index = lightFrame_ ? static_cast<size_t>(std::max(level, 0)) : 0;
+    if (levels.size() <= index) levels.resize(index + 1, 0);
+    gl::GLuint& texture = levels[index];
+    if (texture) return texture;
     // Icons are drawn well below their size (128 pixels as 40 on a small window): without
-    // mipmaps their thin outlines would flicker and break up. A software rasteriser reads the
-    // nearest level only, which halves its cost of the UI's pixels.
-    it->second = UploadMipmapped(sprite, lightFrame_ ? gl::LINEAR_MIPMAP_NEAREST : gl::LINEAR_MIPMAP_LINEAR, gl::CLAMP_TO_EDGE);
-    return it->second;
+    // mipmaps their thin outlines would flicker and break up. A software rasteriser gets each
+    // level as a texture of its own (see UiPictureLevels).
+    if (!lightFrame_) return texture = UploadMipmapped(sprite, gl::LINEAR_MIPMAP_LINEAR, gl::CLAMP_TO_EDGE);
+    std::vector<uint8_t> texels = sprite.rgba;
+    int width = sprite.width, height = sprite.height;
+    for (size_t i = 0; i < index && (width > 1 || height > 1); ++i) {
+        int halfWidth = 0, halfHeight = 0;
+        texels = MipChain::Halve(texels, width, height, halfWidth, halfHeight);
+        width = halfWidth;
+        height = halfHeight;
+    }
+    gl_.GenTextures(1, &texture);
+    gl_.BindTexture(gl::TEXTURE_2D, texture);
+    gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), width, height, 0, gl::RGBA, gl::UNSIGNED_BYTE, texels.data());
+    for (gl::GLenum filter : {gl::TEXTURE_MIN_FILTER, gl::TEXTURE_MAG_FILTER}) gl_.TexParameteri(gl::TEXTURE_2D, filter, static_cast<gl::GLint>(gl::LINEAR));
+    for (gl::GLenum wrap : {gl::TEXTURE_WRAP_S, gl::TEXTURE_WRAP_T}) gl_.TexParameteri(gl::TEXTURE_2D, wrap, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    return texture;
 }
 
 gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap) {

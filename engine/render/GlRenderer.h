@@ -166,7 +166,8 @@ private:
     const SkyProgram& UsableSkyBuild(SkyBuild build, bool smooth);
     static std::string MeshDefines(MeshBuild build);
     void Stream(gl::GLuint buffer, gl::GLsizeiptr& capacity, gl::GLsizeiptr bytes, const void* data, gl::GLenum target = gl::ARRAY_BUFFER);
-    gl::GLuint TextureFor(const Sprite& sprite);
+    // The sprite's picture; on a software rasteriser its mip level `level`, a texture of its own.
+    gl::GLuint TextureFor(const Sprite& sprite, int level);
     // A texture of the picture with its mip chain, filtered and wrapped as given.
     gl::GLuint UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap);
     // Levels 1 and on of the bound texture, halved on the CPU (see MipChain).
@@ -254,7 +255,8 @@ private:
     std::vector<UiDrawRange> uiRanges_;
     UiPainter::Scratch uiScratch_;
     gl::GLsizeiptr textBytes_ = 0;  // storage of the text buffer
-    std::unordered_map<const Sprite*, gl::GLuint> spriteTextures_;
+    std::vector<UiDrawRange> uiLevelRanges_;  // uiRanges_ split by the pictures' levels (software rasterisers)
+    std::unordered_map<const Sprite*, std::vector<gl::GLuint>> spriteTextures_;  // by level; one for all on a GPU
     // Materials' pictures; holding each keeps its address from being reused while keyed by it.
     struct SurfaceTexture {
         std::shared_ptr<const Sprite> image;
