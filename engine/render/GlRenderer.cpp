@@ -359,9 +359,14 @@ void main() {
 #ifdef SPRITE
     o_color = v_color * texture(u_atlas, v_uv);
 #else
+#ifdef LEVEL_PER_QUAD
+    // The level is chosen per quad (UiPictureLevels), a level sharper than its size asks for.
+    o_color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv).x);
+#else
     // A level sharper than the size asks for: thin strokes keep their contrast, and the level
     // is still small enough not to skip over them.
     o_color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv, -1.0).x);
+#endif
 #endif
 }
 )";
@@ -473,6 +478,7 @@ void GlRenderer::ReleaseGpu() {
     surfaceTextures_.clear();
     textureBytes_ = 0;
     fontTextures_.clear();
+    fontLevelTextures_.clear();
     programs_ = {};
     uniforms_ = {};
     emptyVao_ = textVao_ = textBuffer_ = fontTexture_ = 0;
@@ -567,7 +573,7 @@ bool GlRenderer::BuildGpu() {
     // a scene uses.
     const bool plain = CompileMeshBuild(0) && CompileSkyBuild(SkyBuild::Day, false);
     for (bool sprite : {false, true}) {
-        const std::string defines = std::string(kVersion) + (sprite ? "#define SPRITE 1\n" : "");
+        const std::string defines = std::string(kVersion) + (sprite ? "#define SPRITE 1\n" : "") + (lightFrame_ ? "#define LEVEL_PER_QUAD 1\n" : "");
         UiProgram& ui = programs_.ui[sprite ? 1 : 0];
         ui.program = Compile((defines + kTextVertex).c_str(), (defines + kTextFragment).c_str(), sprite ? "sprite" : "text");
         ui.screen = gl_.GetUniformLocation(ui.program, "u_screen");
@@ -629,11 +635,43 @@ gl::GLuint GlRenderer::UploadFont(const FontAtlas& font) {
 }
 
 // Faces are uploaded the first frame a label shows one; the draw list keeps them alive as long as us.
-gl::GLuint GlRenderer::TextureFor(const FontAtlas* font) {
-    if (!font || !font->loaded()) return fontTexture_;
+gl::GLuint GlRenderer::TextureFor(const FontAtlas* font, int level) {
+    if (!font || !font->loaded()) font = nullptr;
+    if (lightFrame_) {
+        std::vector<gl::GLuint>& levels = fontLevelTextures_[font];
+        const size_t index = static_cast<size_t>(std::clamp(level, 0, FontAtlas::kMipLevels));
+        if (levels.size() <= index) levels.resize(index + 1, 0);
+        if (!levels[index]) levels[index] = UploadFontLevel(font ? *font : font_, static_cast<int>(index));
+        return levels[index];
+    }
+    if (!font) return fontTexture_;
     auto [it, added] = fontTextures_.try_emplace(font, 0);
     if (added) it->second = UploadFont(*font);
     return it->second;
+}
+
+// One level of a face's atlas, a texture of its own (see UiPictureLevels).
+gl::GLuint GlRenderer::UploadFontLevel(const FontAtlas& font, int level) {
+    std::vector<uint8_t> texels = font.bitmap();
+    int width = font.width(), height = font.height();
+    for (int i = 0; i < level && (width > 1 || height > 1); ++i) {
+        int halfWidth = 0, halfHeight = 0;
+        texels = MipChain::Halve(texels, width, height, halfWidth, halfHeight, 1);
+        width = halfWidth;
+        height = halfHeight;
+    }
+    gl::GLuint texture = 0;
+    gl_.GenTextures(1, &texture);
+    gl_.BindTexture(gl::TEXTURE_2D, texture);
+    gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::R8), width, height, 0, gl::RED, gl::UNSIGNED_BYTE, texels.data());
+    SetSingleLevelSampling();
+    return texture;
+}
+
+void GlRenderer::SetSingleLevelSampling() {
+    for (gl::GLenum filter : {gl::TEXTURE_MIN_FILTER, gl::TEXTURE_MAG_FILTER}) gl_.TexParameteri(gl::TEXTURE_2D, filter, static_cast<gl::GLint>(gl::LINEAR));
+    for (gl::GLenum wrap : {gl::TEXTURE_WRAP_S, gl::TEXTURE_WRAP_T}) gl_.TexParameteri(gl::TEXTURE_2D, wrap, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
 }
 
 void GlRenderer::FindUniforms() {
@@ -750,6 +788,7 @@ void GlRenderer::DeleteGpu() {
     for (auto& [key, levels] : spriteTextures_) gl_.DeleteTextures(static_cast<gl::GLsizei>(levels.size()), levels.data());
     for (auto& [key, entry] : surfaceTextures_) gl_.DeleteTextures(1, &entry.texture);
     for (auto& [key, texture] : fontTextures_) gl_.DeleteTextures(1, &texture);
+    for (auto& [key, levels] : fontLevelTextures_) gl_.DeleteTextures(static_cast<gl::GLsizei>(levels.size()), levels.data());
     gl::GLuint vaos[] = {emptyVao_, textVao_, sky_.vao};
     gl_.DeleteVertexArrays(3, vaos);
     gl::GLuint buffers[] = {textBuffer_, sky_.points, sky_.indices};
@@ -1328,7 +1367,7 @@ void GlRenderer::DrawText(const DrawList& list) {
     gl_.ActiveTexture(gl::TEXTURE0);
     gl_.BindVertexArray(textVao_);
     Stream(textBuffer_, textBytes_, static_cast<gl::GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)), textVertices_.data());
-    if (lightFrame_) UiPictureLevels::Split(textVertices_, uiRanges_, uiLevelRanges_);
+    if (lightFrame_) UiPictureLevels::Split(textVertices_, uiRanges_, font_, uiLevelRanges_);
     int calls = 0;
     int bound = -1;
     for (const UiDrawRange& range : lightFrame_ ? uiLevelRanges_ : uiRanges_) {
@@ -1337,7 +1376,7 @@ void GlRenderer::DrawText(const DrawList& list) {
         const int program = range.sprite ? 1 : 0;
         if (program != bound) gl_.UseProgram(programs_.ui[static_cast<size_t>(program)].program);
         bound = program;
-        gl_.BindTexture(gl::TEXTURE_2D, range.sprite ? TextureFor(*range.sprite, range.level) : TextureFor(range.font));
+        gl_.BindTexture(gl::TEXTURE_2D, range.sprite ? TextureFor(*range.sprite, range.level) : TextureFor(range.font, range.level));
         gl_.DrawArrays(gl::TRIANGLES, static_cast<gl::GLint>(range.first), static_cast<gl::GLsizei>(range.count));
     }
     ReportUiDrawCalls(calls);
@@ -1368,8 +1407,7 @@ gl::GLuint GlRenderer::TextureFor(const Sprite& sprite, int level) {
     gl_.BindTexture(gl::TEXTURE_2D, texture);
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), width, height, 0, gl::RGBA, gl::UNSIGNED_BYTE, texels.data());
-    for (gl::GLenum filter : {gl::TEXTURE_MIN_FILTER, gl::TEXTURE_MAG_FILTER}) gl_.TexParameteri(gl::TEXTURE_2D, filter, static_cast<gl::GLint>(gl::LINEAR));
-    for (gl::GLenum wrap : {gl::TEXTURE_WRAP_S, gl::TEXTURE_WRAP_T}) gl_.TexParameteri(gl::TEXTURE_2D, wrap, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    SetSingleLevelSampling();
     return texture;
 }
 

@@ -203,7 +203,11 @@ private:
     // nothing lit lies in the shadows' reach.
     std::optional<ShadowView> DrawShadowPass(const Camera& camera, float aspect, const RenderSettings& settings, const DrawList& list);
     gl::GLuint UploadFont(const FontAtlas& font);
-    gl::GLuint TextureFor(const FontAtlas* font);  // none: the default font
+    // none: the default font. On a software rasteriser its atlas's level `level`, a texture of its own.
+    gl::GLuint TextureFor(const FontAtlas* font, int level);
+    gl::GLuint UploadFontLevel(const FontAtlas& font, int level);
+    // Linear, clamped, and no mipmaps for the bound texture: a single level of a UI picture or atlas.
+    void SetSingleLevelSampling();
     // An opaque batch is drawn in groups by what its instances' pixels can need (see
     // ReachGroups); other batches are drawn at once, with everything the frame's light has.
     void DrawOpaque(const DrawBatch& batch);
@@ -266,6 +270,7 @@ private:
     int64_t textureBytes_ = 0;  // of surfaceTextures_, mip chains included
     Material particleLook_;     // unlit, the soft dot every particle is drawn with
     std::unordered_map<const FontAtlas*, gl::GLuint> fontTextures_;  // faces other than the default
+    std::unordered_map<const FontAtlas*, std::vector<gl::GLuint>> fontLevelTextures_;  // by level (software rasterisers); null: the default face
     Mat4 viewProj_{1};
     SceneTarget scene_;
     bool sceneScaled_ = false;     // this frame's 3D view went into scene_

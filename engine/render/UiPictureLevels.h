@@ -2,6 +2,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/FontAtlas.h"
 #include "engine/render/UiPainter.h"
 
 namespace rc {
@@ -16,11 +17,14 @@ public:
     static int LastLevel(int width, int height);
     // The level a picture of width x height texels drawn over this quad (six vertices, window
     // pixels) is read from: 0 when drawn at its size or larger, one up each time it halves,
-    // switching half way as GL's nearest-level filter does; never past lastLevel.
-    static int LevelOf(std::span<const TextVertex> quad, int width, int height, int lastLevel);
-    // The ranges again, a picture's split where its quads need different levels, each with its
-    // level. Text ranges are kept as they are.
-    static void Split(std::span<const TextVertex> vertices, std::span<const UiDrawRange> ranges, std::vector<UiDrawRange>& out);
+    // switching half way as GL's nearest-level filter does; never past lastLevel. A bias of -1
+    // reads a level sharper.
+    static int LevelOf(std::span<const TextVertex> quad, int width, int height, int lastLevel, float bias = 0);
+    // The ranges again, split where their quads need different levels, each with its level.
+    // Text is read a level sharper than its size asks for (thin strokes keep their contrast),
+    // from its font's atlas, or defaultFont's for a range without one.
+    static void Split(std::span<const TextVertex> vertices, std::span<const UiDrawRange> ranges, const FontAtlas& defaultFont,
+                      std::vector<UiDrawRange>& out);
 };
 
 } // namespace rc

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FontAtlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/UiPictureLevels.h"
 
@@ -94,6 +95,7 @@ protected:
     }
     void Add(const std::array<TextVertex, 6>& quad) { vertices.insert(vertices.end(), quad.begin(), quad.end()); }
     Sprite icon, panel;
+    FontAtlas font;  // not loaded: a 1024x512 atlas, which is all the levels need
     std::vector<TextVertex> vertices;
     std::vector<UiDrawRange> out;
 };
@@ -104,7 +106,7 @@ TEST_F(UiPictureLevelSplit, APicturesQuadsAreSplitWhereTheirLevelsDifferAndJoine
     Add(Quad(Vec2(400), Vec2(40, 40)));    // level 2
     Add(Quad(Vec2(500), Vec2(128, 128)));  // level 0 again: after the level 2 one, so a run of its own
     const std::vector<UiDrawRange> ranges{{0, 24, &icon, nullptr}};
-    UiPictureLevels::Split(vertices, ranges, out);
+    UiPictureLevels::Split(vertices, ranges, font, out);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].first, 0u);
     EXPECT_EQ(out[0].count, 12u);
@@ -119,10 +121,10 @@ TEST_F(UiPictureLevelSplit, APicturesQuadsAreSplitWhereTheirLevelsDifferAndJoine
 
 TEST_F(UiPictureLevelSplit, TextAndOtherPicturesKeepTheirOwnRangesInOrder) {
     Add(Quad(Vec2(0), Vec2(64, 64)));   // the icon at level 1
-    Add(Quad(Vec2(0), Vec2(10, 20)));   // a glyph
+    Add(Quad(Vec2(0), Vec2(64, 64), 0, Vec2(0), Vec2(1 / 16.f, 1 / 8.f)));  // a glyph at its baked size
     Add(Quad(Vec2(0), Vec2(64, 64)));   // the panel at level 0
     const std::vector<UiDrawRange> ranges{{0, 6, &icon, nullptr}, {6, 6, nullptr, nullptr}, {12, 6, &panel, nullptr}};
-    UiPictureLevels::Split(vertices, ranges, out);
+    UiPictureLevels::Split(vertices, ranges, font, out);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].level, 1);
     EXPECT_EQ(out[1].sprite, nullptr);
@@ -132,10 +134,28 @@ TEST_F(UiPictureLevelSplit, TextAndOtherPicturesKeepTheirOwnRangesInOrder) {
     EXPECT_EQ(out[2].level, 0);
 }
 
+TEST_F(UiPictureLevelSplit, TextIsReadALevelSharperAndSpacesAndSolidBlocksJoinTheirRun) {
+    const Vec2 glyphUv(1 / 16.f, 1 / 8.f);  // 64 of the atlas's 1024x512 texels
+    Add(Quad(Vec2(0), Vec2(32, 32), 0, Vec2(0), glyphUv));     // 2 texels a pixel, read a level sharper: 0
+    Add(Quad(Vec2(40), Vec2(16, 16), 0, Vec2(0), glyphUv));    // 4 texels a pixel: 1
+    Add(Quad(Vec2(60), Vec2(0, 16), 0, Vec2(0), glyphUv));     // a space: no area
+    Add(Quad(Vec2(60), Vec2(50, 8), 0, Vec2(0.5f), Vec2(0.5f)));  // a solid block: one point of the atlas
+    Add(Quad(Vec2(80), Vec2(16, 16), 0, Vec2(0), glyphUv));    // 1
+    Add(Quad(Vec2(80), Vec2(2, 2), 0, Vec2(0), glyphUv));      // 32 texels a pixel: past the atlas's last level
+    const std::vector<UiDrawRange> ranges{{0, 36, nullptr, nullptr}};
+    UiPictureLevels::Split(vertices, ranges, font, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].level, 0);
+    EXPECT_EQ(out[0].count, 6u);
+    EXPECT_EQ(out[1].level, 1);
+    EXPECT_EQ(out[1].count, 24u);
+    EXPECT_EQ(out[2].level, FontAtlas::kMipLevels);
+}
+
 TEST_F(UiPictureLevelSplit, ARangePastTheVerticesIsPassedOnUntouched) {
     Add(Quad(Vec2(0), Vec2(64, 64)));
     const std::vector<UiDrawRange> ranges{{0, 12, &icon, nullptr}, {0, 0, &panel, nullptr}};
-    UiPictureLevels::Split(vertices, ranges, out);
+    UiPictureLevels::Split(vertices, ranges, font, out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].count, 12u);
     EXPECT_EQ(out[0].level, 0);
