@@ -641,7 +641,8 @@ gl::GLuint GlRenderer::TextureFor(const FontAtlas* font, int level) {
         std::vector<gl::GLuint>& levels = fontLevelTextures_[font];
         const size_t index = static_cast<size_t>(std::clamp(level, 0, FontAtlas::kMipLevels));
         if (levels.size() <= index) levels.resize(index + 1, 0);
-        if (!levels[index]) levels[index] = UploadFontLevel(font ? *font : font_, static_cast<int>(index));
+        const FontAtlas& face = font ? *font : font_;
+        if (!levels[index]) levels[index] = UploadLevel(face.bitmap(), face.width(), face.height(), static_cast<int>(index), TexelFormat::Coverage);
         return levels[index];
     }
     if (!font) return fontTexture_;
@@ -650,13 +651,15 @@ gl::GLuint GlRenderer::TextureFor(const FontAtlas* font, int level) {
     return it->second;
 }
 
-// One level of a face's atlas, a texture of its own (see UiPictureLevels).
-gl::GLuint GlRenderer::UploadFontLevel(const FontAtlas& font, int level) {
-    std::vector<uint8_t> texels = font.bitmap();
-    int width = font.width(), height = font.height();
+// One level of a picture or an atlas as a texture of its own (see UiPictureLevels): linear,
+// clamped, without mipmaps.
+gl::GLuint GlRenderer::UploadLevel(std::span<const uint8_t> texels, int width, int height, int level, TexelFormat format) {
+    const bool coverage = format == TexelFormat::Coverage;
+    std::vector<uint8_t> halved;
     for (int i = 0; i < level && (width > 1 || height > 1); ++i) {
         int halfWidth = 0, halfHeight = 0;
-        texels = MipChain::Halve(texels, width, height, halfWidth, halfHeight, 1);
+        halved = MipChain::Halve(texels, width, height, halfWidth, halfHeight, coverage ? 1 : 4);
+        texels = halved;
         width = halfWidth;
         height = halfHeight;
     }
@@ -664,14 +667,11 @@ gl::GLuint GlRenderer::UploadFontLevel(const FontAtlas& font, int level) {
     gl_.GenTextures(1, &texture);
     gl_.BindTexture(gl::TEXTURE_2D, texture);
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::R8), width, height, 0, gl::RED, gl::UNSIGNED_BYTE, texels.data());
-    SetSingleLevelSampling();
-    return texture;
-}
-
-void GlRenderer::SetSingleLevelSampling() {
+    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(coverage ? gl::R8 : gl::RGBA8), width, height, 0, coverage ? gl::RED : gl::RGBA,
+                   gl::UNSIGNED_BYTE, texels.data());
     for (gl::GLenum filter : {gl::TEXTURE_MIN_FILTER, gl::TEXTURE_MAG_FILTER}) gl_.TexParameteri(gl::TEXTURE_2D, filter, static_cast<gl::GLint>(gl::LINEAR));
     for (gl::GLenum wrap : {gl::TEXTURE_WRAP_S, gl::TEXTURE_WRAP_T}) gl_.TexParameteri(gl::TEXTURE_2D, wrap, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
+    return texture;
 }
 
 void GlRenderer::FindUniforms() {
@@ -1395,20 +1395,7 @@ gl::GLuint GlRenderer::TextureFor(const Sprite& sprite, int level) {
     // mipmaps their thin outlines would flicker and break up. A software rasteriser gets each
     // level as a texture of its own (see UiPictureLevels).
     if (!lightFrame_) return texture = UploadMipmapped(sprite, gl::LINEAR_MIPMAP_LINEAR, gl::CLAMP_TO_EDGE);
-    std::vector<uint8_t> texels = sprite.rgba;
-    int width = sprite.width, height = sprite.height;
-    for (size_t i = 0; i < index && (width > 1 || height > 1); ++i) {
-        int halfWidth = 0, halfHeight = 0;
-        texels = MipChain::Halve(texels, width, height, halfWidth, halfHeight);
-        width = halfWidth;
-        height = halfHeight;
-    }
-    gl_.GenTextures(1, &texture);
-    gl_.BindTexture(gl::TEXTURE_2D, texture);
-    gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), width, height, 0, gl::RGBA, gl::UNSIGNED_BYTE, texels.data());
-    SetSingleLevelSampling();
-    return texture;
+    return texture = UploadLevel(sprite.rgba, sprite.width, sprite.height, static_cast<int>(index), TexelFormat::Rgba);
 }
 
 gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap) {

@@ -174,6 +174,8 @@ private:
     enum class TexelFormat { Rgba, Coverage };  // RGBA8, or one byte a texel (a font's R8)
     // Levels 1 to lastLevel (or down to 1x1) of the bound texture, halved on the CPU.
     void UploadMipLevels(std::span<const uint8_t> texels, int width, int height, TexelFormat format, int lastLevel = 1 << 30);
+    // Level `level` of the texels (halved on the CPU) as a texture of its own, with no mipmaps.
+    gl::GLuint UploadLevel(std::span<const uint8_t> texels, int width, int height, int level, TexelFormat format);
     // The sky in the cells that nothing opaque hides (see SkyCells).
     void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings, const DrawList& list);
     void FitSkyGrid();
@@ -205,9 +207,7 @@ private:
     gl::GLuint UploadFont(const FontAtlas& font);
     // none: the default font. On a software rasteriser its atlas's level `level`, a texture of its own.
     gl::GLuint TextureFor(const FontAtlas* font, int level);
-    gl::GLuint UploadFontLevel(const FontAtlas& font, int level);
-    // Linear, clamped, and no mipmaps for the bound texture: a single level of a UI picture or atlas.
-    void SetSingleLevelSampling();
+
     // An opaque batch is drawn in groups by what its instances' pixels can need (see
     // ReachGroups); other batches are drawn at once, with everything the frame's light has.
     void DrawOpaque(const DrawBatch& batch);
