@@ -424,7 +424,8 @@ class Course:
         self.parts.append({"name": self.uid("Billboard"), "transform": {"position": [x, self.y + 2.4, self.z + ahead]},
                            "components": [{"type": "billboard_", "fields": {"rotateY_only": True}}],
                            "children": [{"name": "Board", "transform": {"scale": [3, 1.8, 0.15]}, "components": [look("box", "board")]},
-                                        {"name": "Leg", "transform": {"position": [0, -1.6, 0.1], "scale": [0.2, 1.5, 0.2]},
+                                        # From the track's level up to the board (a cylinder is two units tall).
+                                        {"name": "Leg", "transform": {"position": [0, -1.6, 0.1], "scale": [0.2, 0.75, 0.2]},
                                          "components": [look("cylinder", "pole")]}]})
 
     def ghost(self):
@@ -444,7 +445,8 @@ class Course:
         x = side * (WIDTH / 2 + 6)
         z = self.z + 6
         tower = self.uid("Tower")
-        self.parts.append({"name": tower, "transform": {"position": [x, self.y + 2.5, z], "scale": [1, 5, 1]}, "components": [look("cylinder", "tower")]})
+        # The cylinder primitive is two units tall: a y scale of half the tower's 5 m.
+        self.parts.append({"name": tower, "transform": {"position": [x, self.y + 2.5, z], "scale": [1, 2.5, 1]}, "components": [look("cylinder", "tower")]})
         self.parts.append({"name": self.uid("Moon"), "transform": {"position": [x + 3, self.y + 5.5, z], "scale": [0.8, 0.8, 0.8]},
                            "components": [look("sphere", "moon"), {"type": "LookAt", "fields": {"target": f"{self.name}/{tower}", "speedMod": 2}}]})
 
@@ -471,7 +473,8 @@ class Course:
                            "children": [{"name": "Confetti", "transform": {"position": [x, 1.6, 0]}, "components": [confetti]},
                                         {"name": "Cloth", "transform": {"position": [x, 1.9, 0.4], "scale": [0.05, 0.5, 0.8]},
                                          "components": [look("box", "flag")]},
-                                        {"name": "Pole", "transform": {"position": [x, 0.6, 0], "scale": [0.08, 1.8, 0.08]},
+                                        # 3.6 m from the track's level, just past the cloth's top.
+                                        {"name": "Pole", "transform": {"position": [x, 0.3, 0], "scale": [0.08, 1.8, 0.08]},
                                          "components": [look("cylinder", "pole")]}]})
 
     def scenery(self):
