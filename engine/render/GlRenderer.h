@@ -207,7 +207,6 @@ private:
     gl::GLuint UploadFont(const FontAtlas& font);
     // none: the default font. On a software rasteriser its atlas's level `level`, a texture of its own.
     gl::GLuint TextureFor(const FontAtlas* font, int level);
-
     // An opaque batch is drawn in groups by what its instances' pixels can need (see
     // ReachGroups); other batches are drawn at once, with everything the frame's light has.
     void DrawOpaque(const DrawBatch& batch);

@@ -26,7 +26,7 @@ struct UiDrawRange {
     size_t count = 0;
     const Sprite* sprite = nullptr;
     const FontAtlas* font = nullptr;
-    int level = 0;  // the sprite's mip level, where each level is a texture of its own (UiPictureLevels)
+    int level = 0;  // the picture's or atlas's mip level, where each level is a texture of its own (UiPictureLevels)
 };
 
 // Turns the frame's UI into quads (six vertices each) drawn in one call: images as filled
