@@ -10,14 +10,17 @@
     line, for the menu and for a course).
 
 Run from the repository root after `cmake --preset release && cmake --build --preset release`:
-    python3 bench/budgets.py [--core N] [--frames N] [--build DIR]
+    python3 bench/budgets.py [--core N] [--frames N] [--runs N] [--build DIR]
 Exits 1 when a budget is blown, 2 when something could not be measured. Needs xvfb-run and
-taskset; other work on the same core makes the frame times worse, so pick an idle one.
+taskset; other work on the same core makes the frame times worse, so pick an idle one. On a
+shared machine one run's p99 mostly measures its neighbours: --runs N runs each windowed scene
+N times and judges the medians of the runs (the spread of p99 is printed beside them).
 """
 import argparse
 import json
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -59,6 +62,12 @@ def run_window(build, core, scene, frames):
     return {"p50": float(m[2]), "p99": float(m[3]), "calls": float(m[4]), "resident": int(mem[1])}
 
 
+def median_run(runs):
+    """The runs' medians: frame times and draw calls, and the largest resident memory."""
+    return {"p50": statistics.median(r["p50"] for r in runs), "p99": statistics.median(r["p99"] for r in runs),
+            "calls": statistics.median(r["calls"] for r in runs), "resident": max(r["resident"] for r in runs)}
+
+
 def run_courses(build, core):
     bench = os.path.join(build, "bench_window_budgets")
     if not os.path.exists(bench):
@@ -77,6 +86,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--core", type=int, default=max(os.cpu_count() - 1, 0), help="the CPU to pin to (default: the last one)")
     ap.add_argument("--frames", type=int, default=600, help="frames of each windowed program run")
+    ap.add_argument("--runs", type=int, default=1, help="runs of each windowed scene; their medians are judged")
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     a = ap.parse_args()
     blown = []
@@ -91,8 +101,10 @@ def main():
 
     print(f"the program in a {WINDOW} window, one core, --fps 0, {a.frames} frames:")
     for scene in ("Main Menu", "Level1"):
-        r = run_window(a.build, a.core, scene, a.frames)
-        print(f"  {scene:<10} p50 {r['p50']:6.2f} ms   p99 {r['p99']:6.2f} ms   draw calls {r['calls']:5.1f}   peak resident {r['resident']} MB")
+        runs = [run_window(a.build, a.core, scene, a.frames) for _ in range(max(a.runs, 1))]
+        r = median_run(runs)
+        spread = f"   (p99 of {len(runs)} runs: {min(x['p99'] for x in runs):.2f} to {max(x['p99'] for x in runs):.2f} ms)" if len(runs) > 1 else ""
+        print(f"  {scene:<10} p50 {r['p50']:6.2f} ms   p99 {r['p99']:6.2f} ms   draw calls {r['calls']:5.1f}   peak resident {r['resident']} MB{spread}")
         if r["p99"] >= FRAME_P99_MS:
             blown.append(f"{scene}: frame p99 {r['p99']} ms (budget < {FRAME_P99_MS} ms)")
         if r["resident"] >= RESIDENT_MB:

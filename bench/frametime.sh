@@ -6,8 +6,11 @@
 #
 # With several programs (say main's and a branch's) the runs alternate A, B, A, B ... within
 # each repeat, so a busy machine weighs on both alike; each line is the median of the repeats.
-# Environment: REPEATS (5), FRAMES (600), CORE (the last one), CONTENT (default: each program's
-# own, beside it).
+# With PAIRED=1 they run at the same time instead, each on a core of its own (the ones below
+# CORE), the cores changing hands every repeat: on a shared machine whose speed drifts from
+# minute to minute, only runs side by side see the same neighbours.
+# Environment: REPEATS (5), FRAMES (600), CORE (the last one), PAIRED, CONTENT (default: each
+# program's own, beside it).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,11 +31,11 @@ cases=(
     "Menu|Main Menu|1"
 )
 
-run_once() {  # program, scene, seed -> "p50 p99 calls"
+run_once() {  # program, scene, seed [, core [, first X display to try]] -> "p50 p99 calls"
     local data
     data=$(mktemp -d -p "$work")
-    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 taskset -c "$core" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$1" "${content[@]}" --data-dir "$data" --scene "$2" --seed "$3" \
+    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 taskset -c "${4:-$core}" \
+        xvfb-run -a -n "${5:-99}" -s "-screen 0 1280x1024x24" "$1" "${content[@]}" --data-dir "$data" --scene "$2" --seed "$3" \
         --clock 2026-06-21T12:00:00 --window 540x960 --fps 0 --frames "$frames" --screenshot "$data/last.png" 2>&1 |
         sed -n 's/.*info: frames [0-9]*, p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms, draw calls per frame \([0-9.]*\).*/\1 \2 \3/p'
 }
@@ -44,12 +47,21 @@ column_median() { cut -d' ' -f"$1" "$2" | { grep -v '^-$' || true; } | median; }
 missing=0
 for entry in "${cases[@]}"; do
     name=${entry%%|*}
+    IFS='|' read -r _ scene seed <<<"$entry"
     for ((r = 0; r < repeats; ++r)); do
         for i in "${!programs[@]}"; do
-            IFS='|' read -r _ scene seed <<<"$entry"
+            if [ -n "${PAIRED:-}" ]; then
+                # Displays of their own: two servers started at once could both take the first free one.
+                run_once "${programs[$i]}" "$scene" "$seed" $((core - (i + r) % ${#programs[@]})) $((100 + 20 * i)) >"$work/run.$i" &
+            else
+                run_once "${programs[$i]}" "$scene" "$seed" >"$work/run.$i" || true
+            fi
+        done
+        wait
+        for i in "${!programs[@]}"; do
             # A run that fails (no content beside the program, no display) is said and counted
             # as missing, instead of ending the benchmark with no word.
-            result=$(run_once "${programs[$i]}" "$scene" "$seed") || true
+            result=$(cat "$work/run.$i")
             if [ -z "$result" ]; then
                 echo "frametime: ${programs[$i]} on $name gave no frame times (see CONTENT)" >&2
                 missing=1
