@@ -16,7 +16,8 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     std::string why;
     const std::optional<std::string> text = FileReader::ReadAll(file, kMaxFileBytes, why);
     if (!text) {
-        error = "cannot read font " + file.string();
+        // The reader's reason starts with the file's name: "cannot read font F: not a regular file".
+        error = "cannot read font " + (why.empty() ? file.string() : why);
         return false;
     }
     const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text->data()), text->size());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiPainter.h"
@@ -78,7 +80,9 @@ TEST(FontAtlasLoad, MissingOrBrokenFontsAreRefusedAndDrawNothing) {
     FontAtlas font;
     std::string error;
     EXPECT_FALSE(font.Load(dir.path() / "missing.ttf", error));
-    EXPECT_EQ(error, "cannot read font " + (dir.path() / "missing.ttf").string());
+    EXPECT_EQ(error, "cannot read font " + (dir.path() / "missing.ttf").string() + ": cannot be read: " + std::strerror(ENOENT));
+    EXPECT_FALSE(font.Load(dir.path(), error));
+    EXPECT_EQ(error, "cannot read font " + dir.path().string() + ": not a regular file");
     EXPECT_FALSE(font.Load(dir.path() / "bad.ttf", error));
     EXPECT_EQ(error.rfind("not a TrueType font: " + (dir.path() / "bad.ttf").string(), 0), 0u) << error;
     EXPECT_FALSE(font.loaded());
