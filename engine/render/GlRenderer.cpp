@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -404,6 +405,15 @@ void main() { o_color = vec4(texture(u_scene, v_uv).rgb, 1.0); }
 
 constexpr const char* kVersion = "#version 330 core\n";
 
+// The view matrix's row that gives a point's depth ahead of the camera.
+Vec4 DepthRow(const Mat4& view) { return Vec4(view[0][2], view[1][2], view[2][2], view[3][2]); }
+
+// The lazily made texture of one level in a picture's or an atlas's list of them.
+gl::GLuint& LevelSlot(std::vector<gl::GLuint>& levels, size_t index) {
+    if (levels.size() <= index) levels.resize(index + 1, 0);
+    return levels[index];
+}
+
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 } // namespace
@@ -613,7 +623,8 @@ bool GlRenderer::BuildGpu() {
     gl_.VertexAttribPointer(2, 4, gl::FLOAT, 0, sizeof(TextVertex), Offset(offsetof(TextVertex, color)));
     gl_.BindVertexArray(0);
 
-    if (font_.loaded()) fontTexture_ = UploadFont(font_);
+    // A software rasteriser reads the atlas a level at a time (see TextureFor).
+    if (font_.loaded() && !lightFrame_) fontTexture_ = UploadFont(font_);
     return true;
 }
 
@@ -622,7 +633,7 @@ gl::GLuint GlRenderer::UploadFont(const FontAtlas& font) {
     gl_.GenTextures(1, &texture);
     gl_.BindTexture(gl::TEXTURE_2D, texture);
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::R8), font.width(), font.height(), 0, gl::RED, gl::UNSIGNED_BYTE, font.bitmap().data());
+    UploadTexels(0, font.bitmap(), font.width(), font.height(), TexelFormat::Coverage);
     // Smaller levels, down to what the glyphs' padding keeps apart: small labels are drawn from
     // a level near their size instead of skipping over the dot of an i.
     UploadMipLevels(font.bitmap(), font.width(), font.height(), TexelFormat::Coverage, FontAtlas::kMipLevels);
@@ -638,12 +649,11 @@ gl::GLuint GlRenderer::UploadFont(const FontAtlas& font) {
 gl::GLuint GlRenderer::TextureFor(const FontAtlas* font, int level) {
     if (!font || !font->loaded()) font = nullptr;
     if (lightFrame_) {
-        std::vector<gl::GLuint>& levels = fontLevelTextures_[font];
-        const size_t index = static_cast<size_t>(std::clamp(level, 0, FontAtlas::kMipLevels));
-        if (levels.size() <= index) levels.resize(index + 1, 0);
+        const int index = std::clamp(level, 0, FontAtlas::kMipLevels);
+        gl::GLuint& texture = LevelSlot(fontLevelTextures_[font], static_cast<size_t>(index));
         const FontAtlas& face = font ? *font : font_;
-        if (!levels[index]) levels[index] = UploadLevel(face.bitmap(), face.width(), face.height(), static_cast<int>(index), TexelFormat::Coverage);
-        return levels[index];
+        if (!texture) texture = UploadLevel(face.bitmap(), face.width(), face.height(), index, TexelFormat::Coverage);
+        return texture;
     }
     if (!font) return fontTexture_;
     auto [it, added] = fontTextures_.try_emplace(font, 0);
@@ -654,21 +664,15 @@ gl::GLuint GlRenderer::TextureFor(const FontAtlas* font, int level) {
 // One level of a picture or an atlas as a texture of its own (see UiPictureLevels): linear,
 // clamped, without mipmaps.
 gl::GLuint GlRenderer::UploadLevel(std::span<const uint8_t> texels, int width, int height, int level, TexelFormat format) {
-    const bool coverage = format == TexelFormat::Coverage;
-    std::vector<uint8_t> halved;
-    for (int i = 0; i < level && (width > 1 || height > 1); ++i) {
-        int halfWidth = 0, halfHeight = 0;
-        halved = MipChain::Halve(texels, width, height, halfWidth, halfHeight, coverage ? 1 : 4);
-        texels = halved;
-        width = halfWidth;
-        height = halfHeight;
-    }
     gl::GLuint texture = 0;
     gl_.GenTextures(1, &texture);
     gl_.BindTexture(gl::TEXTURE_2D, texture);
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(coverage ? gl::R8 : gl::RGBA8), width, height, 0, coverage ? gl::RED : gl::RGBA,
-                   gl::UNSIGNED_BYTE, texels.data());
+    if (level == 0) UploadTexels(0, texels, width, height, format);
+    HalveLevels(texels, width, height, format, level, [&](int index, std::span<const uint8_t> halved, int w, int h) {
+        // The chain may end at one texel before `level`: its last level is the one then.
+        if (index == level || (w == 1 && h == 1)) UploadTexels(0, halved, w, h, format);
+    });
     for (gl::GLenum filter : {gl::TEXTURE_MIN_FILTER, gl::TEXTURE_MAG_FILTER}) gl_.TexParameteri(gl::TEXTURE_2D, filter, static_cast<gl::GLint>(gl::LINEAR));
     for (gl::GLenum wrap : {gl::TEXTURE_WRAP_S, gl::TEXTURE_WRAP_T}) gl_.TexParameteri(gl::TEXTURE_2D, wrap, static_cast<gl::GLint>(gl::CLAMP_TO_EDGE));
     return texture;
@@ -1022,7 +1026,7 @@ std::optional<ShadowView> GlRenderer::DrawShadowPass(const Camera& camera, float
     const Mat4 cameraView = camera.view();
     ShadowView::Lens lens{glm::inverse(cameraView), camera.fieldOfView, aspect, camera.nearClip, camera.farClip};
     ShadowView view = ShadowView::Fit(lens, settings.sunDirection, settings.shadowDistance, size);
-    const ShadowReceivers::Reach reach{Vec4(cameraView[0][2], cameraView[1][2], cameraView[2][2], cameraView[3][2]), settings.shadowDistance};
+    const ShadowReceivers::Reach reach{DepthRow(cameraView), settings.shadowDistance};
     const ShadowView::Texels needed = ShadowReceivers::Covered(list.batches(), list.blended(), casters.batches(), view, reach);
     if (needed.empty()) return std::nullopt;
     const ShadowView::Texels texture = ShadowReceivers::Sized(needed, shadowTextureSize_, size);
@@ -1084,7 +1088,7 @@ void GlRenderer::PrepareFrameLight(const Camera& camera, const RenderSettings* s
     f.ambient = Vec3(ambient);
     f.eye = camera.transform().position();
     const Mat4 view = camera.view();
-    f.depthRow = Vec4(view[0][2], view[1][2], view[2][2], view[3][2]);
+    f.depthRow = DepthRow(view);
     f.fogColor = fog;
     f.fogStart = std::min(s.fogStart, s.fogEnd);
     const float fogLength = std::max(std::abs(s.fogEnd - s.fogStart), 1e-3f);
@@ -1354,7 +1358,7 @@ void GlRenderer::DrawText(const DrawList& list) {
     else
         UiPainter::Paint({}, UiPainter::kReferenceScreen, list.labels(), font_, screen, textVertices_, &list, &uiRanges_, &uiScratch_);
     ReportUiDrawCalls(0);
-    if (textVertices_.empty() || !fontTexture_) return;
+    if (textVertices_.empty() || !font_.loaded()) return;
     gl_.Disable(gl::DEPTH_TEST);
     gl_.Disable(gl::CULL_FACE);
     gl_.Enable(gl::BLEND);
@@ -1386,16 +1390,14 @@ void GlRenderer::DrawText(const DrawList& list) {
 
 // Sprites are uploaded the first frame they show; the draw list keeps them alive as long as us.
 gl::GLuint GlRenderer::TextureFor(const Sprite& sprite, int level) {
-    std::vector<gl::GLuint>& levels = spriteTextures_[&sprite];
-    const size_t index = lightFrame_ ? static_cast<size_t>(std::max(level, 0)) : 0;
-    if (levels.size() <= index) levels.resize(index + 1, 0);
-    gl::GLuint& texture = levels[index];
+    const int index = lightFrame_ ? std::max(level, 0) : 0;
+    gl::GLuint& texture = LevelSlot(spriteTextures_[&sprite], static_cast<size_t>(index));
     if (texture) return texture;
     // Icons are drawn well below their size (128 pixels as 40 on a small window): without
     // mipmaps their thin outlines would flicker and break up. A software rasteriser gets each
     // level as a texture of its own (see UiPictureLevels).
     if (!lightFrame_) return texture = UploadMipmapped(sprite, gl::LINEAR_MIPMAP_LINEAR, gl::CLAMP_TO_EDGE);
-    return texture = UploadLevel(sprite.rgba, sprite.width, sprite.height, static_cast<int>(index), TexelFormat::Rgba);
+    return texture = UploadLevel(sprite.rgba, sprite.width, sprite.height, index, TexelFormat::Rgba);
 }
 
 gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter, gl::GLenum wrap) {
@@ -1403,7 +1405,7 @@ gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter
     gl_.GenTextures(1, &texture);
     gl_.BindTexture(gl::TEXTURE_2D, texture);
     gl_.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(gl::RGBA8), image.width, image.height, 0, gl::RGBA, gl::UNSIGNED_BYTE, image.rgba.data());
+    UploadTexels(0, image.rgba, image.width, image.height, TexelFormat::Rgba);
     if (lightFrame_)
         UploadMipLevels(image.rgba, image.width, image.height, TexelFormat::Rgba);
     else
@@ -1416,18 +1418,28 @@ gl::GLuint GlRenderer::UploadMipmapped(const Sprite& image, gl::GLenum minFilter
 }
 
 void GlRenderer::UploadMipLevels(std::span<const uint8_t> texels, int width, int height, TexelFormat format, int lastLevel) {
-    const bool coverage = format == TexelFormat::Coverage;
+    HalveLevels(texels, width, height, format, lastLevel,
+                [&](int index, std::span<const uint8_t> level, int w, int h) { UploadTexels(index, level, w, h, format); });
+}
+
+void GlRenderer::HalveLevels(std::span<const uint8_t> texels, int width, int height, TexelFormat format, int lastLevel,
+                             const std::function<void(int, std::span<const uint8_t>, int, int)>& use) {
     std::vector<uint8_t> level;
     std::span<const uint8_t> above = texels;  // the level each is halved from
-    for (gl::GLint index = 1; index <= lastLevel && (width > 1 || height > 1); ++index) {
+    for (int index = 1; index <= lastLevel && (width > 1 || height > 1); ++index) {
         int halfWidth = 0, halfHeight = 0;
-        level = MipChain::Halve(above, width, height, halfWidth, halfHeight, coverage ? 1 : 4);
+        level = MipChain::Halve(above, width, height, halfWidth, halfHeight, format == TexelFormat::Coverage ? 1 : 4);
         above = level;
         width = halfWidth;
         height = halfHeight;
-        gl_.TexImage2D(gl::TEXTURE_2D, index, static_cast<gl::GLint>(coverage ? gl::R8 : gl::RGBA8), width, height, 0, coverage ? gl::RED : gl::RGBA,
-                       gl::UNSIGNED_BYTE, level.data());
+        use(index, level, width, height);
     }
+}
+
+void GlRenderer::UploadTexels(int level, std::span<const uint8_t> texels, int width, int height, TexelFormat format) {
+    const bool coverage = format == TexelFormat::Coverage;
+    gl_.TexImage2D(gl::TEXTURE_2D, level, static_cast<gl::GLint>(coverage ? gl::R8 : gl::RGBA8), width, height, 0, coverage ? gl::RED : gl::RGBA,
+                   gl::UNSIGNED_BYTE, texels.data());
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -176,6 +177,11 @@ private:
     void UploadMipLevels(std::span<const uint8_t> texels, int width, int height, TexelFormat format, int lastLevel = 1 << 30);
     // Level `level` of the texels (halved on the CPU) as a texture of its own, with no mipmaps.
     gl::GLuint UploadLevel(std::span<const uint8_t> texels, int width, int height, int level, TexelFormat format);
+    // Halves the texels level by level up to lastLevel (or 1x1), handing `use` each level's index and texels.
+    static void HalveLevels(std::span<const uint8_t> texels, int width, int height, TexelFormat format, int lastLevel,
+                            const std::function<void(int, std::span<const uint8_t>, int, int)>& use);
+    // Texels as level `level` of the bound texture.
+    void UploadTexels(int level, std::span<const uint8_t> texels, int width, int height, TexelFormat format);
     // The sky in the cells that nothing opaque hides (see SkyCells).
     void DrawSky(const Camera* camera, const Material& sky, const RenderSettings* settings, const DrawList& list);
     void FitSkyGrid();
